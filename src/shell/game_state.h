@@ -98,3 +98,12 @@ inline int64_t cell_index(int32_t x, int32_t y, int32_t k)
 {
     return int64_t(k) * game.plane_size + int64_t(y) * game.world_size + x;
 }
+
+// The tile code of cell (x, y) of level k, or 0 for a cell outside the stack,
+// for readers whose coordinates may lie anywhere.
+inline uint8_t code_in_stack(int64_t x, int64_t y, int64_t k)
+{
+    if (x < 0 || y < 0 || k < 0 || x >= game.world_size || y >= game.world_size || k >= game.level_count)
+        return 0;
+    return game.world_planes[cell_index(int32_t(x), int32_t(y), int32_t(k))];
+}
