@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "assets/image_sets.h"
+#include "shell/game_state.h"
 
 void resize_gl_scene()
 {
@@ -16,6 +17,20 @@ void resize_gl_scene()
     glLoadIdentity();
 }
 
+namespace {
+
+// How this context stores the clear colour decides which read-back pixels are
+// background: 0.9 of 255 may come back as 229 or 230, and fewer bits per
+// channel change it further. A cleared pixel tells.
+void read_view_key()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, game.view_key);
+}
+
+}  // namespace
+
 void init_gl()
 {
     create_cube_textures();
@@ -23,6 +38,7 @@ void init_gl()
     glShadeModel(GL_SMOOTH);
     // The 3D view's read-back treats this clear colour as empty.
     glClearColor(1.0f, 0.0f, 0.9f, 0.0f);
+    read_view_key();
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -33,6 +33,8 @@ void init_game_state()
     create_path_search(game.pathfinder);
     game.search_helper = allocate_table<path_search>(1);
     create_search_helper(game.search_helper, game.pathfinder);
+    game.cube_batch = allocate_table<float>(cube_batch_floats());
+    game.cube_draws = allocate_table<int32_t>(cube_draw_entries());
     load_image_sets();
     fill_tile_costs();
     build_trig_tables();
@@ -60,6 +62,8 @@ void free_game_state()
     release_table(game.search_helper);
     if (game.pathfinder) destroy_path_search(game.pathfinder);
     release_table(game.pathfinder);
+    release_table(game.cube_batch);
+    release_table(game.cube_draws);
     release_table(game.sine_table);
     release_table(game.cosine_table);
     free_console_buffers();

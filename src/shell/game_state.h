@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide state record: every subsystem reads and writes these fields
 // directly. Each field is listed with its type, initial value and meaning.
+#include <cstddef>
 #include <cstdint>
 
 #include "assets/image_slot.h"
@@ -73,6 +74,9 @@ struct game_state {
     int32_t ground_y = 1;
     int32_t ground_level = 28;
     uint32_t texture_names[texture_name_count] = {};  // GL textures of the 3D view
+    uint8_t view_key[3] = {255, 0, 229};  // the clear colour as the current GL context reads it back
+    float* cube_batch = nullptr;          // the 3D view's faces of one frame, cube_batch_floats()
+    int32_t* cube_draws = nullptr;        // first corner and count of each draw of cube_batch, 2 per cell
 
     // Platform handles (0 when absent).
     void* app_instance = nullptr;    // the registered window class / video system
@@ -92,6 +96,21 @@ void init_game_state();
 void free_game_state();
 // Puts every field back to its initial value (tables must already be freed).
 void reset_game_state();
+
+// Floats of cube_batch: room for all six faces of every cell of the view's
+// block, each face four corners of texture coordinate and clip coordinates.
+inline constexpr int cube_corner_floats = 6;
+inline size_t cube_batch_floats()
+{
+    const size_t side = 2 * size_t(game.cube_view_radius);
+    return side * side * side * 6 * 4 * cube_corner_floats;
+}
+// Entries of cube_draws: at most one draw per cell of the block.
+inline size_t cube_draw_entries()
+{
+    const size_t side = 2 * size_t(game.cube_view_radius);
+    return side * side * side * 2;
+}
 
 // Byte offset of cell (x, y) of level k in world_planes.
 inline int64_t cell_index(int32_t x, int32_t y, int32_t k)
