@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -187,6 +188,44 @@ TEST_F(run_test, mode_and_zoom_keys_remake_the_window_within_one_run)
     const std::string report = read_file(file("r.json"));
     for (const char* expected : {"\"screen_width\": 640,", "\"screen_height\": 480,", "\"pixel_zoom\": 3,"})
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+}
+
+TEST_F(run_test, the_3d_view_walks_unit_1_through_the_default_world)
+{
+    // F5, the cursor where the pitch is -90 (looking along the layers), then
+    // the left button held: a forward step every third frame.
+    write("walk.txt", "1 tap F5\n3 cursor 160 90\n5 press LBUTTON\n200 release LBUTTON\n");
+    write("still.txt", "1 tap F5\n3 cursor 160 90\n");
+    const std::string common = "--headless --no-sleep --seed 1 --frames 240 --input ";
+    const run_result still = run(common + file("still.txt").string() + " --report " + file("still.json").string());
+    ASSERT_EQ(still.status, 0) << still.err;
+    const run_result walk = run(common + file("walk.txt").string() + " --report " + file("walk.json").string() +
+                                " --capture 200:" + file("walk.bmp").string());
+    ASSERT_EQ(walk.status, 0) << walk.err;
+
+    const std::string before = read_file(file("still.json")), after = read_file(file("walk.json"));
+    EXPECT_NE(after.find("\"screen_width\": 320,"), std::string::npos) << after;
+    EXPECT_EQ(report_number(after, "\"step_counter\": "), 65) << after;
+    const std::string unit_x = "\"unit_1\": {\"index\": 1, \"alive\": 1, \"x\": ";
+    const int x0 = report_number(before, unit_x), x1 = report_number(after, unit_x);
+    const int y0 = report_number(before, unit_x + std::to_string(x0) + ", \"y\": ");
+    const int y1 = report_number(after, unit_x + std::to_string(x1) + ", \"y\": ");
+    EXPECT_GE(std::abs(x1 - x0) + std::abs(y1 - y0), 2) << "unit 1 walked at least two cells\n" << after;
+    // The walk moves the unit, never the overworld camera, while it stands on ground.
+    EXPECT_EQ(report_number(after, "\"camera_x\": "), report_number(before, "\"camera_x\": "));
+
+    const std::string bmp = read_file(file("walk.bmp"));
+    ASSERT_EQ(bmp.size(), 54u + 320 * 240 * 3);
+    std::set<int> colours;
+    int textured = 0;
+    for (size_t at = 54; at + 2 < bmp.size(); at += 3) {
+        const int rgb = uint8_t(bmp[at + 2]) << 16 | uint8_t(bmp[at + 1]) << 8 | uint8_t(bmp[at]);
+        if (rgb == 0 || rgb == 0xFFFF00 || rgb == 0xFFFFFF) continue;
+        colours.insert(rgb);
+        textured += 1;
+    }
+    EXPECT_GT(textured, 320 * 240 / 3) << "walls cover much of the view";
+    EXPECT_GT(colours.size(), 50u) << "and show the texture's detail";
 }
 
 TEST_F(run_test, outputs_that_cannot_be_written_fail_the_run)
