@@ -282,13 +282,32 @@ TEST_F(walker_test, the_walker_never_leaves_the_inner_cells_of_its_level)
     EXPECT_EQ(walker().x, 1);
 }
 
-TEST_F(walker_test, walking_on_ground_remembers_the_camera_cell)
+TEST_F(walker_test, a_step_checks_the_camera_cell_for_a_wall_below)
 {
-    script("0 press Z\n");
-    walk_frames(1);
-    EXPECT_EQ(game.ground_x, 300);
-    EXPECT_EQ(game.ground_y, 300);
-    EXPECT_EQ(game.ground_level, 20);
+    struct ground_case {
+        const char* name;
+        uint8_t below;  // the code under the camera cell 300, 300 of level 20
+        int camera_level;
+        int expected_x, expected_y, expected_level;  // camera and ground afterwards
+    } cases[] = {
+        {"on ground: remembered", tile::wall, 20, 300, 300, 20},
+        {"never on ground: the initial cell", tile::plain, 20, 1, 1, 28},
+        {"the last level has nothing below", tile::wall, 179, 1, 1, 28},
+    };
+    for (const ground_case& c : cases) {
+        set_cell(300, 300, 21, c.below);
+        game.camera_x = game.camera_y = 300;
+        game.camera_level = c.camera_level;
+        game.ground_x = game.ground_y = 1;
+        game.ground_level = 28;
+        script("0 tap Z\n");
+        walk_frames(1);
+        EXPECT_EQ(game.camera_x, c.expected_x) << c.name;
+        EXPECT_EQ(game.camera_y, c.expected_y) << c.name;
+        EXPECT_EQ(game.camera_level, c.expected_level) << c.name;
+        EXPECT_EQ(game.ground_x, c.expected_x) << c.name;
+        EXPECT_EQ(game.ground_level, c.expected_level) << c.name;
+    }
 }
 
 TEST_F(walker_test, stepping_off_ground_puts_the_camera_back_and_recentres_the_walker)
@@ -304,24 +323,6 @@ TEST_F(walker_test, stepping_off_ground_puts_the_camera_back_and_recentres_the_w
     EXPECT_EQ(game.camera_level, 20);
     EXPECT_FLOAT_EQ(walker().offset_x, 0.5f);
     EXPECT_FLOAT_EQ(walker().offset_y, 0.5f);
-}
-
-TEST_F(walker_test, the_first_failing_check_moves_the_camera_to_the_initial_ground)
-{
-    set_cell(300, 300, 21, tile::plain);
-    script("0 press Z\n");
-    walk_frames(1);
-    EXPECT_EQ(game.camera_x, 1);
-    EXPECT_EQ(game.camera_y, 1);
-    EXPECT_EQ(game.camera_level, 28);
-}
-
-TEST_F(walker_test, the_ground_check_on_the_last_level_reads_nothing_below)
-{
-    game.camera_level = game.level_count - 1;
-    check_ground();
-    EXPECT_EQ(game.camera_x, 1);
-    EXPECT_EQ(game.camera_level, 28);
 }
 
 }  // namespace
