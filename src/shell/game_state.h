@@ -126,3 +126,12 @@ inline uint8_t code_in_stack(int64_t x, int64_t y, int64_t k)
         return 0;
     return game.world_planes[cell_index(int32_t(x), int32_t(y), int32_t(k))];
 }
+
+// Writes a tile code into cell (x, y) of level k; a cell outside the stack
+// (past a level's last column or row, or past the last level) is left alone.
+inline void set_code_in_stack(int64_t x, int64_t y, int64_t k, uint8_t code)
+{
+    if (x < 0 || y < 0 || k < 0 || x >= game.world_size || y >= game.world_size || k >= game.level_count)
+        return;
+    game.world_planes[cell_index(int32_t(x), int32_t(y), int32_t(k))] = code;
+}

@@ -95,6 +95,8 @@ inline constexpr tile_code_info tile_codes[] = {
 namespace tile {
 inline constexpr uint8_t empty = 0;
 inline constexpr uint8_t block = 1;
+inline constexpr uint8_t grass = 2;
+inline constexpr uint8_t dirt = 3;
 inline constexpr uint8_t corner = 4;
 inline constexpr uint8_t plain = 10;
 inline constexpr uint8_t forest = 11;

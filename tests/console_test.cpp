@@ -1,0 +1,289 @@
+// The console: the line editor's keys, pauses and cursor, the tokeniser, and
+// the commands with their clamps and refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "shell/game_state.h"
+#include "test_support.h"
+#include "world/tile_codes.h"
+
+namespace {
+
+class console_test : public state_test {
+protected:
+    void SetUp() override
+    {
+        state_test::SetUp();
+        unit_record& unit = game.unit_table[1];
+        unit.x = 500;
+        unit.y = 400;
+        unit.level = 7;
+    }
+
+    static void set_line(const std::string& text)
+    {
+        std::snprintf(game.console_line, sizeof game.console_line, "%s", text.c_str());
+        game.console_length = int32_t(std::strlen(game.console_line));
+    }
+
+    // Runs a line as if Enter had just submitted it, with no keys down.
+    void submit(const std::string& text)
+    {
+        script("");
+        set_line(text);
+        game.console_submitted = 1;
+        run_console();
+    }
+
+    static uint8_t cell(int x, int y, int level) { return game.world_planes[cell_index(x, y, level)]; }
+    static int64_t paused_ms() { return pauses_so_far().milliseconds; }
+};
+
+struct editor_case {
+    const char* name;
+    const char* keys;  // held in the frame, separated by spaces
+    const char* line_before;
+    const char* line_after;
+    int64_t pause_ms;
+};
+
+class console_editor_test : public console_test, public ::testing::WithParamInterface<editor_case> {};
+
+TEST_P(console_editor_test, turns_the_keys_held_in_a_frame_into_characters)
+{
+    const editor_case& c = GetParam();
+    std::string text;
+    for (const char* key = c.keys; *key;) {
+        const char* end = std::strchr(key, ' ');
+        const std::string name = end ? std::string(key, end) : std::string(key);
+        text += "0 press " + name + "\n";
+        key = end ? end + 1 : key + name.size();
+    }
+    script(text);
+    set_line(c.line_before);
+    const int64_t before = paused_ms();
+    edit_console_line(14, 73, 30, "CMD:");
+    EXPECT_STREQ(game.console_line, c.line_after);
+    EXPECT_EQ(game.console_length, int32_t(std::strlen(c.line_after)));
+    EXPECT_EQ(paused_ms() - before, c.pause_ms);
+}
+
+const std::string thirty(30, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, console_editor_test,
+    ::testing::Values(editor_case{"two_letters_at_once", "A B", "", "ab", 240},
+                      editor_case{"shift_gives_capitals", "SHIFT A", "", "A", 120},
+                      editor_case{"shift_leaves_digits_alone", "SHIFT 1", "", "1", 120},
+                      editor_case{"space", "SPACE", "go", "go ", 120},
+                      editor_case{"every_digit_in_order", "9 8 7 6 5 4 3 2 1 0", "", "0123456789", 1200},
+                      editor_case{"lower_before_upper_before_digits", "SHIFT Z 5", "", "Z5", 240},
+                      editor_case{"the_31st_character_is_dropped", "Q", thirty.c_str(), thirty.c_str(), 0},
+                      editor_case{"backspace", "BACK", "abc", "ab", 120},
+                      editor_case{"backspace_on_an_empty_line", "BACK", "", "", 0},
+                      editor_case{"backspace_then_a_letter", "BACK K", "abc", "abk", 240},
+                      editor_case{"keys_that_type_nothing", "ADD OEM_4 TAB F1", "x", "x", 0},
+                      editor_case{"enter_submits_and_leaves_the_line", "RETURN A", "abc", "abc", 500}),
+    [](const ::testing::TestParamInfo<editor_case>& info) { return std::string(info.param.name); });
+
+TEST_F(console_test, enter_submits_without_drawing_the_line)
+{
+    script("0 press RETURN\n1 release RETURN\n");
+    set_line("env4dirt");
+    edit_console_line(14, 73, 30, "CMD:");
+    EXPECT_EQ(game.console_submitted, 1);
+    EXPECT_EQ(drawn_pixel_count(), 0);
+    game.frame_counter = 1;
+    edit_console_line(14, 73, 30, "CMD:");
+    EXPECT_GT(drawn_pixel_count(), 0);
+    EXPECT_STREQ(game.console_line, "env4dirt");
+}
+
+TEST_F(console_test, the_cursor_blinks_every_ten_frames)
+{
+    script("");
+    set_line("abc");
+    const struct {
+        int frame;
+        const char* text;
+    } cases[] = {{0, "CMD:abc_"}, {9, "CMD:abc_"}, {10, "CMD:abc"}, {19, "CMD:abc"}, {20, "CMD:abc_"}};
+    for (const auto& c : cases) {
+        game.frame_counter = c.frame;
+        edit_console_line(14, 73, 30, "CMD:");
+        EXPECT_STREQ(game.text_line, c.text) << c.frame;
+    }
+}
+
+TEST_F(console_test, tab_opens_and_closes_the_console_with_a_pause)
+{
+    script("0 tap TAB\n2 tap TAB\n");
+    const int64_t before = paused_ms();
+    run_console();
+    EXPECT_EQ(game.console_open, 1);
+    EXPECT_GT(drawn_pixel_count(), 0) << "the prompt is drawn in the frame the console opens";
+    game.frame_counter = 2;
+    run_console();
+    EXPECT_EQ(game.console_open, 0);
+    EXPECT_EQ(paused_ms() - before, 800);
+}
+
+TEST_F(console_test, the_tokeniser_splits_at_every_delimiter_and_keeps_twenty)
+{
+    EXPECT_EQ(split_console_line("  env4teleport-10,,20\t5\n"), 4);
+    EXPECT_STREQ(game.console_tokens[0], "env4teleport");
+    EXPECT_STREQ(game.console_tokens[1], "10");
+    EXPECT_STREQ(game.console_tokens[3], "5");
+    EXPECT_STREQ(game.console_tokens[4], "");
+    EXPECT_EQ(split_console_line(""), 0);
+    EXPECT_EQ(split_console_line(" - , "), 0);
+    EXPECT_STREQ(game.console_tokens[0], "");
+    // More tokens than buffers: all counted, twenty kept.
+    std::string many;
+    for (int i = 0; i < 50; ++i) many += std::to_string(i) + " ";
+    EXPECT_EQ(split_console_line(many.c_str()), 50);
+    EXPECT_STREQ(game.console_tokens[19], "19");
+    // One token as long as the whole line buffer.
+    const std::string long_token(255, 'q');
+    EXPECT_EQ(split_console_line(long_token.c_str()), 1);
+    EXPECT_EQ(std::strlen(game.console_tokens[0]), 255u);
+    // Bytes no key can type are part of a token.
+    EXPECT_EQ(split_console_line("\x01\xff\x80 \r"), 2);
+    EXPECT_STREQ(game.console_tokens[0], "\x01\xff\x80");
+}
+
+TEST_F(console_test, token_values_come_from_the_leading_digits)
+{
+    const struct {
+        const char* token;
+        int32_t value;
+    } cases[] = {{"42", 42}, {"007", 7}, {"12abc", 12}, {"abc12", 0}, {"", 0}, {"+5", 0},
+                 {"99999999999999999999", 1000000000}};
+    for (const auto& c : cases) EXPECT_EQ(token_value(c.token), c.value) << c.token;
+}
+
+struct teleport_case {
+    const char* line;
+    int x, y, level;  // unit 1 and the camera afterwards
+};
+
+class console_teleport_test : public console_test, public ::testing::WithParamInterface<teleport_case> {};
+
+TEST_P(console_teleport_test, moves_unit_1_and_the_camera_within_the_clamps)
+{
+    const teleport_case& c = GetParam();
+    game.camera_x = 300;
+    game.camera_y = 301;
+    game.camera_level = 7;
+    submit(c.line);
+    const unit_record& unit = game.unit_table[1];
+    EXPECT_EQ(unit.x, c.x);
+    EXPECT_EQ(unit.y, c.y);
+    EXPECT_EQ(unit.level, c.level);
+    const bool moved = c.x != 500 || c.y != 400 || c.level != 7;
+    EXPECT_EQ(game.camera_x, moved ? c.x : 300);
+    EXPECT_EQ(game.camera_y, moved ? c.y : 301);
+    EXPECT_EQ(game.camera_level, c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, console_teleport_test,
+                         ::testing::Values(teleport_case{"env4teleport 10 20 5", 10, 20, 5},
+                                           teleport_case{"ENV4TELEPORT 10 20 5", 10, 20, 5},
+                                           teleport_case{"env4teleport 10,20,5", 10, 20, 5},
+                                           teleport_case{"env4teleport 10 20", 500, 400, 7},
+                                           teleport_case{"env4teleport 10 20 5 6", 500, 400, 7},
+                                           teleport_case{"env4teleport 0 0 0", 1, 1, 2},
+                                           teleport_case{"env4teleport x y z", 1, 1, 2},
+                                           teleport_case{"env4teleport 5000 5000 500", 1022, 1022, 178},
+                                           teleport_case{"env4teleport 99999999999 1 1", 1022, 1, 2},
+                                           teleport_case{"env4teleporter 10 20 5", 500, 400, 7}));
+
+TEST_F(console_test, a_teleport_onto_a_wall_is_refused)
+{
+    game.world_planes[cell_index(1, 1, 2)] = tile::wall;
+    submit("env4teleport 0 0 0");
+    EXPECT_EQ(game.unit_table[1].x, 500);
+    EXPECT_EQ(game.unit_table[1].level, 7);
+}
+
+TEST_F(console_test, the_edit_commands_write_the_cells_around_unit_1)
+{
+    struct edit_case {
+        const char* line;
+        int dx, dy, dl;
+        uint8_t code;
+    } cases[] = {
+        {"env4block", 0, 0, 0, tile::block},      {"env4grass", 0, 0, 0, tile::grass},
+        {"ENV4GRASS", 0, 0, 0, tile::grass},      {"env4dirt", 0, 0, 0, tile::dirt},
+        {"corner1 and more words", 0, 0, 0, 4},   {"corner1", 0, 0, 1, tile::corner},
+        {"env4emptyx1", 1, 0, 0, tile::empty},    {"env4emptyy1", 0, 1, 0, tile::empty},
+    };
+    for (const edit_case& c : cases) {
+        game.world_planes[cell_index(500 + c.dx, 400 + c.dy, 7 + c.dl)] = 77;
+        submit(c.line);
+        EXPECT_EQ(cell(500 + c.dx, 400 + c.dy, 7 + c.dl), c.code) << c.line;
+    }
+    submit("env4block");
+    EXPECT_TRUE(is_unenterable(cell(500, 400, 7))) << "the path search refuses a block";
+    // The submitted line stays, and nothing else of unit 1 changes.
+    EXPECT_STREQ(game.console_line, "env4block");
+    EXPECT_EQ(game.unit_table[1].x, 500);
+}
+
+TEST_F(console_test, edits_past_the_edge_of_a_level_or_the_stack_are_skipped)
+{
+    struct edge_case {
+        const char* line;
+        int x, y, level;
+        int64_t guarded;  // the cell a write without bounds would have hit
+    } cases[] = {
+        {"env4emptyx1", 1023, 10, 7, cell_index(0, 11, 7)},
+        {"env4emptyy1", 10, 1023, 7, cell_index(10, 0, 8)},
+        {"corner1", 10, 10, 179, -1},
+        {"env4block", 2000, 10, 7, -1},
+        {"env4grass", 10, 10, 65535, -1},
+    };
+    for (const edge_case& c : cases) {
+        unit_record& unit = game.unit_table[1];
+        unit.x = uint16_t(c.x);
+        unit.y = uint16_t(c.y);
+        unit.level = uint16_t(c.level);
+        if (c.guarded >= 0) game.world_planes[c.guarded] = 77;
+        submit(c.line);
+        if (c.guarded >= 0) {
+            EXPECT_EQ(game.world_planes[c.guarded], 77) << c.line;
+        }
+    }
+    EXPECT_EQ(cell(10, 10, 179), tile::corner) << "the own cell on the last level is still written";
+}
+
+TEST_F(console_test, screensavertoggle_switches_the_mode_with_a_pause)
+{
+    const int64_t before = paused_ms();
+    submit("screensavertoggle");
+    EXPECT_EQ(game.screensaver_mode, 1);
+    submit("ScreenSaverToggle now");
+    EXPECT_EQ(game.screensaver_mode, 0);
+    EXPECT_EQ(paused_ms() - before, 800);
+}
+
+TEST_F(console_test, enter_runs_the_same_line_again)
+{
+    script("0 tap TAB\n1 tap RETURN\n3 tap RETURN\n");
+    set_line("env4teleport 10 20 5");
+    for (int frame = 0; frame < 3; ++frame) {
+        game.frame_counter = frame;
+        run_console();
+    }
+    EXPECT_EQ(game.unit_table[1].x, 10);
+    game.unit_table[1].x = 600;
+    game.frame_counter = 3;
+    run_console();
+    EXPECT_EQ(game.unit_table[1].x, 10);
+    EXPECT_STREQ(game.console_line, "env4teleport 10 20 5");
+}
+
+}  // namespace
