@@ -228,6 +228,20 @@ TEST_F(run_test, the_3d_view_walks_unit_1_through_the_default_world)
     EXPECT_GT(colours.size(), 50u) << "and show the texture's detail";
 }
 
+TEST_F(run_test, a_typed_teleport_moves_unit_1_and_the_camera)
+{
+    // Tab opens the console; the typed letters and digits also work their
+    // viewer keys ('n' the panel, '1' and '2' the step period), as designed.
+    write("teleport.txt", "0 tap TAB\n2 type env4teleport 100 200 5\n26 tap RETURN\n");
+    const run_result result = run("--headless --no-sleep --seed 1 --frames 30 --input " +
+                                  file("teleport.txt").string() + " --report " + file("r.json").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string report = read_file(file("r.json"));
+    for (const char* expected : {"\"camera_x\": 100,", "\"camera_y\": 200,", "\"camera_level\": 5,",
+                                 "\"unit_1\": {\"index\": 1, \"alive\": 1, \"x\": 100, \"y\": 200, \"level\": 5,"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+}
+
 TEST_F(run_test, outputs_that_cannot_be_written_fail_the_run)
 {
     const std::string nowhere = file("no/such/folder").string();
