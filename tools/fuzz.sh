@@ -9,9 +9,9 @@ cd "$root"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(bmp_loader_fuzz overworld_map_fuzz console_fuzz)
+((${#targets[@]})) || targets=(bmp_loader_fuzz overworld_map_fuzz console_fuzz input_script_fuzz command_line_fuzz)
 
-declare -A max_len=([bmp_loader_fuzz]=4096 [overworld_map_fuzz]=16384 [console_fuzz]=300)
+declare -A max_len=([bmp_loader_fuzz]=4096 [overworld_map_fuzz]=16384 [console_fuzz]=300 [input_script_fuzz]=2048 [command_line_fuzz]=512)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
