@@ -242,6 +242,49 @@ TEST_F(run_test, a_typed_teleport_moves_unit_1_and_the_camera)
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
 }
 
+// A report without its timing figures, which differ from run to run.
+std::string without_timing(const std::string& report)
+{
+    std::string kept = report;
+    for (const std::string key : {"\"wall_seconds\": ", "\"slowest_frame\": "}) {
+        const size_t at = kept.find(key);
+        if (at == std::string::npos) continue;
+        const size_t end = kept.find(key == "\"slowest_frame\": " ? "}, " : ", ", at);
+        kept.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+    }
+    return kept;
+}
+
+TEST_F(run_test, the_same_seed_and_script_give_the_same_run)
+{
+    // Orders, a random destination, the screensaver through the console, and
+    // a walk in the 3D view: everything that draws random numbers or moves.
+    write("keys.txt", "0 cursor 300 200\n2 tap OEM_6\n5 tap RBUTTON\n40 tap A\n60 tap TAB\n"
+                      "62 type screensavertoggle\n82 tap RETURN\n104 tap RETURN\n110 tap TAB\n"
+                      "120 tap F5\n125 cursor 160 90\n130 press LBUTTON\n200 release LBUTTON\n");
+    std::string reports[2], captures[2][3];
+    for (int run_index = 0; run_index < 2; ++run_index) {
+        const std::string tag = std::to_string(run_index);
+        const run_result result = run("--headless --no-sleep --seed 7 --frames 220 --input " + file("keys.txt").string() +
+                                      " --report " + file("r" + tag + ".json").string() + " --capture 50:" +
+                                      file("a" + tag + ".bmp").string() + " --capture 90:" +
+                                      file("b" + tag + ".bmp").string() + " --capture 210:" +
+                                      file("c" + tag + ".bmp").string());
+        ASSERT_EQ(result.status, 0) << result.err;
+        reports[run_index] = read_file(file("r" + tag + ".json"));
+        for (int c = 0; c < 3; ++c) captures[run_index][c] = read_file(file(std::string(1, char('a' + c)) + tag + ".bmp"));
+    }
+    EXPECT_NE(without_timing(reports[0]).find("\"frames\": 220,"), std::string::npos) << reports[0];
+    EXPECT_EQ(without_timing(reports[0]).find("wall_seconds"), std::string::npos);
+    EXPECT_EQ(without_timing(reports[0]).find("slowest"), std::string::npos);
+    EXPECT_NE(without_timing(reports[0]).find("\"pauses\": {\"count\": "), std::string::npos) << reports[0];
+    EXPECT_EQ(without_timing(reports[0]), without_timing(reports[1]));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GT(captures[0][c].size(), 54u) << "capture " << c;
+        EXPECT_TRUE(captures[0][c] == captures[1][c]) << "capture " << c << " differs between the runs";
+    }
+}
+
 TEST_F(run_test, outputs_that_cannot_be_written_fail_the_run)
 {
     const std::string nowhere = file("no/such/folder").string();
