@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "assets/image_manifest.h"
+#include "test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -284,6 +287,131 @@ TEST_F(run_test, the_same_seed_and_script_give_the_same_run)
         EXPECT_TRUE(captures[0][c] == captures[1][c]) << "capture " << c << " differs between the runs";
     }
 }
+
+// What a case does to a data folder before the run.
+enum class data_fault {
+    no_map_folder,
+    empty_map,
+    one_byte_map,
+    one_level_map,
+    four_level_map,
+    no_picture_folders,
+    garbage_pictures,
+    truncated_pictures,
+    one_pixel_pictures,
+    huge_pictures,
+    non_square_cube_picture,
+    none,
+};
+
+struct fault_case {
+    const char* name;
+    data_fault fault;
+    const char* script;  // the input script, or null for none
+    const char* extra;   // further options
+    int status;
+    const char* message;  // expected on standard error, or "" for a clean run
+};
+
+class fault_run_test : public run_test, public ::testing::WithParamInterface<fault_case> {
+protected:
+    // The generated default world, or a part of it, with the case's fault.
+    void prepare(data_fault fault) const
+    {
+        const fs::path data = folder / "data";
+        const fs::path generated = TARNWICK_DATA;
+        const bool keeps_pictures = fault == data_fault::no_map_folder || fault == data_fault::empty_map ||
+                                    fault == data_fault::one_byte_map || fault == data_fault::one_level_map ||
+                                    fault == data_fault::four_level_map || fault == data_fault::non_square_cube_picture;
+        const bool keeps_map = fault >= data_fault::no_picture_folders;
+        if (keeps_pictures)
+            for (const auto& entry : fs::directory_iterator(generated))
+                if (entry.is_directory() && entry.path().filename().string().rfind("bmp_", 0) == 0)
+                    fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
+        if (keeps_map) fs::copy(generated / "map", data / "map", fs::copy_options::recursive);
+        const size_t level = size_t(1024) * 1024;
+        std::string map;
+        switch (fault) {
+        case data_fault::empty_map: map = ""; break;
+        case data_fault::one_byte_map: map = "\x3d"; break;
+        case data_fault::one_level_map: map = std::string(level, char(61)); break;
+        case data_fault::four_level_map: map = std::string(4 * level, char(61)); break;
+        default: break;
+        }
+        if (fault == data_fault::empty_map || fault == data_fault::one_byte_map ||
+            fault == data_fault::one_level_map || fault == data_fault::four_level_map) {
+            fs::create_directories(data / "map");
+            std::ofstream(data / "map/8.overworld", std::ios::binary) << map;
+        }
+        for (const image_entry& entry : image_manifest) {
+            const fs::path picture = data / entry.folder / (std::string(entry.name) + ".bmp");
+            std::string bytes;
+            switch (fault) {
+            case data_fault::garbage_pictures: bytes = "not a picture at all, only words"; break;
+            case data_fault::truncated_pictures:
+                bytes = read_file(generated / entry.folder / (std::string(entry.name) + ".bmp")).substr(0, 80);
+                break;
+            case data_fault::one_pixel_pictures: bytes = solid_bmp(1, 1, 200, 10, 10); break;
+            case data_fault::huge_pictures:
+                if (entry.slot != first_cube_slot + 1 && entry.slot != 10) continue;
+                bytes = solid_bmp(4096, 4096, 10, 200, 10);
+                break;
+            case data_fault::non_square_cube_picture:
+                if (entry.slot != first_cube_slot + 1) continue;
+                bytes = solid_bmp(64, 32, 10, 10, 200);
+                break;
+            default: continue;
+            }
+            fs::create_directories(picture.parent_path());
+            std::ofstream(picture, std::ios::binary) << bytes;
+        }
+    }
+};
+
+// Every fault either lets the program start as designed (an empty world, a
+// picture that draws as nothing, a cube face without texture) and run to the
+// end, or stops it with a message and a non-zero status; never a crash.
+TEST_P(fault_run_test, ends_cleanly_or_with_a_message)
+{
+    const fault_case& c = GetParam();
+    if (c.fault != data_fault::none) prepare(c.fault);
+    std::string arguments = "--headless --no-sleep --seed 3 --frames 40 --report " + file("r.json").string();
+    if (c.fault != data_fault::none) arguments += data();
+    if (c.script) {
+        write("keys.txt", c.script);
+        arguments += " --input " + file("keys.txt").string();
+    }
+    const run_result result = run(arguments + " " + c.extra);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    if (*c.message) {
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    } else {
+        EXPECT_NE(read_file(file("r.json")).find("\"frame_counter\": 40"), std::string::npos) << result.err;
+    }
+}
+
+// Looks down into the world, walks in the 3D view and comes back.
+constexpr const char* walk_script = "2 tap F5\n4 cursor 160 90\n5 press LBUTTON\n30 tap F6\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    faults, fault_run_test,
+    ::testing::Values(
+        fault_case{"no_map_folder", data_fault::no_map_folder, walk_script, "", 0, ""},
+        fault_case{"empty_map", data_fault::empty_map, walk_script, "", 0, ""},
+        fault_case{"one_byte_map", data_fault::one_byte_map, walk_script, "", 0, ""},
+        fault_case{"one_level_map", data_fault::one_level_map, walk_script, "", 0, ""},
+        fault_case{"four_level_map", data_fault::four_level_map, walk_script, "", 0, ""},
+        fault_case{"no_picture_folders", data_fault::no_picture_folders, walk_script, "", 0, ""},
+        fault_case{"garbage_pictures", data_fault::garbage_pictures, walk_script, "", 0, ""},
+        fault_case{"truncated_pictures", data_fault::truncated_pictures, walk_script, "", 0, ""},
+        fault_case{"one_pixel_pictures", data_fault::one_pixel_pictures, walk_script, "", 0, ""},
+        fault_case{"huge_pictures", data_fault::huge_pictures, walk_script, "", 0, ""},
+        fault_case{"non_square_cube_picture", data_fault::non_square_cube_picture, walk_script, "", 0, ""},
+        fault_case{"malformed_script_line", data_fault::none, "0 tap F5\n1 hold A\n", "", 2, "input script line 2"},
+        fault_case{"bad_option", data_fault::none, nullptr, "--fast", 2, "usage: tarnwick"},
+        fault_case{"missing_data_folder", data_fault::none, nullptr, "--data /nonexistent/tarnwick", 2,
+                   "data folder '/nonexistent/tarnwick' does not exist"}),
+    [](const ::testing::TestParamInfo<fault_case>& info) { return std::string(info.param.name); });
 
 TEST_F(run_test, outputs_that_cannot_be_written_fail_the_run)
 {
