@@ -249,10 +249,10 @@ TEST_F(run_test, a_typed_teleport_moves_unit_1_and_the_camera)
 std::string without_timing(const std::string& report)
 {
     std::string kept = report;
-    for (const std::string key : {"\"wall_seconds\": ", "\"slowest_frame\": "}) {
+    for (const std::string key : {"\"wall_seconds\": ", "\"slowest_frame\": ", "\"resident_kib\": "}) {
         const size_t at = kept.find(key);
         if (at == std::string::npos) continue;
-        const size_t end = kept.find(key == "\"slowest_frame\": " ? "}, " : ", ", at);
+        const size_t end = kept.find(key == "\"wall_seconds\": " ? ", " : "}, ", at);
         kept.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
     }
     return kept;
@@ -280,6 +280,7 @@ TEST_F(run_test, the_same_seed_and_script_give_the_same_run)
     EXPECT_NE(without_timing(reports[0]).find("\"frames\": 220,"), std::string::npos) << reports[0];
     EXPECT_EQ(without_timing(reports[0]).find("wall_seconds"), std::string::npos);
     EXPECT_EQ(without_timing(reports[0]).find("slowest"), std::string::npos);
+    EXPECT_EQ(without_timing(reports[0]).find("resident"), std::string::npos);
     EXPECT_NE(without_timing(reports[0]).find("\"pauses\": {\"count\": "), std::string::npos) << reports[0];
     EXPECT_EQ(without_timing(reports[0]), without_timing(reports[1]));
     for (int c = 0; c < 3; ++c) {

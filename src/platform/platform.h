@@ -66,6 +66,9 @@ struct pause_totals {
 };
 pause_totals pauses_so_far();
 
+// The process's resident memory in KiB, or 0 where the system does not tell.
+int64_t resident_kib();
+
 // A message for the user: a dialog when a display exists, else standard error.
 void message_box(const char* text, const char* caption, int style);
 

@@ -287,8 +287,10 @@ int run_program(int argc, const char* const* argv)
             timing.slowest_frame = frame;
         }
         timing.frames += 1;
+        sample_resident_memory(timing, frame);
     }
     timing.wall_seconds = std::chrono::duration<double>(clock::now() - run_start).count();
+    sample_resident_memory(timing, game.frame_counter - 1, true);
     warn_missed_captures(options);
     if (!options.report_file.empty() && !write_run_report(options.report_file, timing)) {
         std::fprintf(stderr, "tarnwick: cannot write report '%s'\n", options.report_file.c_str());

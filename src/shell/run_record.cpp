@@ -127,7 +127,10 @@ std::string run_report_json(const frame_timing& timing)
     out.precision(9);
     out << "{\"frames\": " << timing.frames << ", \"wall_seconds\": " << timing.wall_seconds
         << ", \"slowest_frame\": {\"frame\": " << timing.slowest_frame << ", \"ms\": " << timing.slowest_ms
-        << "}, \"pauses\": {\"count\": " << pauses.count << ", \"ms\": " << pauses.milliseconds
+        << "}, \"resident_kib\": {";
+    for (size_t i = 0; i < timing.resident.size(); ++i)
+        out << (i ? ", " : "") << '"' << timing.resident[i].frame << "\": " << timing.resident[i].resident_kib;
+    out << "}, \"pauses\": {\"count\": " << pauses.count << ", \"ms\": " << pauses.milliseconds
         << "}, \"state\": {";
     json_object{out}
         .field("camera_x", game.camera_x)
@@ -149,6 +152,12 @@ std::string run_report_json(const frame_timing& timing)
     unit_json(out, game.selected_unit);
     out << "}\n";
     return out.str();
+}
+
+void sample_resident_memory(frame_timing& timing, int32_t frame, bool last)
+{
+    const bool sampled = !timing.resident.empty() && timing.resident.back().frame == frame;
+    if ((frame % 1000 == 0 || last) && !sampled) timing.resident.push_back({frame, resident_kib()});
 }
 
 bool write_run_report(const std::string& path, const frame_timing& timing)

@@ -2,15 +2,25 @@
 // What a run leaves behind for its caller: captured frames and a JSON report.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/options.h"
 
+struct memory_sample {
+    int32_t frame;
+    int64_t resident_kib;
+};
+
+// The run's own figures: they differ from run to run, unlike its results.
 struct frame_timing {
     int64_t frames = 0;
     double wall_seconds = 0.0;
     int32_t slowest_frame = -1;
-    double slowest_ms = 0.0;  // excluding the time spent in pauses
+    double slowest_ms = 0.0;                 // excluding the time spent in pauses
+    std::vector<memory_sample> resident;     // after frame 0, every 1,000th frame and the last
 };
+// Notes the resident memory after a frame that is sampled, or after the last.
+void sample_resident_memory(frame_timing& timing, int32_t frame, bool last = false);
 
 // Writes width x height RGBA pixels (row 0 at the bottom) as a 24-bit BMP.
 bool write_bmp_file(const std::string& path, const uint8_t* rgba, int32_t width, int32_t height);
