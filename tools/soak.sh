@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The long soak: 20,000 frames of a seeded random script through every
+# binding, in the sanitizer build; fails on any sanitizer report, or if the
+# resident memory grows by 1 MiB or more from frame 5,000 to the end.
+# soak.sh [SEED] [FRAMES]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+seed=${1:-1}
+frames=${2:-20000}
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize --target tarnwick soak_script default_data
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    bash tests/soak_test.sh build/sanitize/tarnwick build/sanitize/soak_script "$seed" "$frames" 1024
