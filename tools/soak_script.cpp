@@ -7,7 +7,8 @@
 // console command (teleports to every extreme, edits at the edges of a level
 // and on the last level, the screensaver, random words), or a walk in the 3D
 // view across cells, levels and the edge of the world. The script never
-// presses Escape; the run's --frames ends it.
+// presses Escape; the run's --frames ends it. Before frame 5,000 and before
+// the end it rests in the overworld view at zoom 1.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -147,7 +148,19 @@ int main(int argc, char** argv)
     const int frames = std::atoi(argv[2]);
     script_writer out;
     out.text = "# soak script, seed " + std::string(argv[1]) + ", " + std::to_string(frames) + " frames\n";
-    for (int frame = 1; frame < frames - 250;) frame += activity(out, random, frame) + random.below(5);
+    // The run settles into the overworld view at zoom 1 before frame 5,000
+    // and before its end, so that the memory at those two frames compares
+    // like with like.
+    const int settle_before = 5000;
+    for (int frame = 1; frame < frames - 250;) {
+        if (frame >= settle_before - 300 && frame < settle_before + 10) {
+            out.event(settle_before - 150, "tap F6");
+            frame = settle_before + 10;
+            continue;
+        }
+        frame += activity(out, random, frame) + random.below(5);
+    }
+    out.event(frames - 150, "tap F6");
     std::fputs(out.text.c_str(), stdout);
     return 0;
 }
