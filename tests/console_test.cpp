@@ -51,6 +51,9 @@ struct editor_case {
     int64_t pause_ms;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const editor_case& c, std::ostream* out) { *out << c.name; }
+
 class console_editor_test : public console_test, public ::testing::WithParamInterface<editor_case> {};
 
 TEST_P(console_editor_test, turns_the_keys_held_in_a_frame_into_characters)
@@ -169,6 +172,8 @@ struct teleport_case {
     const char* line;
     int x, y, level;  // unit 1 and the camera afterwards
 };
+
+void PrintTo(const teleport_case& c, std::ostream* out) { *out << '"' << c.line << '"'; }
 
 class console_teleport_test : public console_test, public ::testing::WithParamInterface<teleport_case> {};
 

@@ -98,6 +98,9 @@ struct face_case {
     int faces;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const face_case& c, std::ostream* out) { *out << c.name; }
+
 class cube_face_test : public cube_view_test, public ::testing::WithParamInterface<face_case> {};
 
 TEST_P(cube_face_test, issues_only_the_faces_beside_open_cells)

@@ -314,6 +314,9 @@ struct fault_case {
     const char* message;  // expected on standard error, or "" for a clean run
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const fault_case& c, std::ostream* out) { *out << c.name; }
+
 class fault_run_test : public run_test, public ::testing::WithParamInterface<fault_case> {
 protected:
     // The generated default world, or a part of it, with the case's fault.

@@ -73,6 +73,9 @@ struct collision_case {
     float expected_x, expected_y, expected_z;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const collision_case& c, std::ostream* out) { *out << c.name; }
+
 class walker_collision_test : public walker_test, public ::testing::WithParamInterface<collision_case> {};
 
 TEST_P(walker_collision_test, pushes_the_offsets_away_from_walls)
