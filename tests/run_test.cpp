@@ -245,6 +245,24 @@ TEST_F(run_test, a_typed_teleport_moves_unit_1_and_the_camera)
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
 }
 
+TEST_F(run_test, a_long_run_in_one_window_holds_its_memory)
+{
+    // Every presentation is drawn and let go, headless too: a run that never
+    // remakes its window keeps its resident memory level from frame 1,000 on,
+    // in the overworld view and in the 3D view.
+    write("overworld.txt", "");
+    write("cubes.txt", "1 tap F5\n");
+    for (const char* script : {"overworld.txt", "cubes.txt"}) {
+        const run_result result = run("--headless --no-sleep --seed 1 --frames 2001 --input " +
+                                      file(script).string() + " --report " + file("r.json").string());
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string report = read_file(file("r.json"));
+        const int at_1000 = report_number(report, "\"1000\": "), at_2000 = report_number(report, "\"2000\": ");
+        ASSERT_GT(at_1000, 0) << report;
+        EXPECT_LT(at_2000 - at_1000, 4096) << script << ": KiB gained from frame 1,000 to 2,000\n" << report;
+    }
+}
+
 // A report without its timing figures, which differ from run to run.
 std::string without_timing(const std::string& report)
 {

@@ -1,4 +1,5 @@
 // The window, its OpenGL context, the message queue and message boxes, on SDL.
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -212,7 +213,12 @@ int pump_messages()
 
 void swap_buffers()
 {
-    if (game.main_window && game.gl_context) SDL_GL_SwapWindow(static_cast<SDL_Window*>(game.main_window));
+    if (!game.main_window || !game.gl_context) return;
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(game.main_window));
+    // Swapping an offscreen surface (a headless run) is no flush: without one
+    // the driver queues every presentation and its memory grows frame by
+    // frame. A window's swap has flushed already, so this costs it nothing.
+    glFlush();
 }
 
 void hide_system_cursor()
