@@ -249,12 +249,15 @@ TEST_F(run_test, a_long_run_in_one_window_holds_its_memory)
 {
     // Every presentation is drawn and let go, headless too: a run that never
     // remakes its window keeps its resident memory level from frame 1,000 on,
-    // in the overworld view and in the 3D view.
+    // in the overworld view and in the 3D view. Under the sanitizers, freed
+    // blocks are not held back, so the memory shows what the program holds.
     write("overworld.txt", "");
     write("cubes.txt", "1 tap F5\n");
+    const std::string no_quarantine = "ASAN_OPTIONS=$ASAN_OPTIONS:quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
     for (const char* script : {"overworld.txt", "cubes.txt"}) {
-        const run_result result = run("--headless --no-sleep --seed 1 --frames 2001 --input " +
-                                      file(script).string() + " --report " + file("r.json").string());
+        const run_result result = run("--headless --no-sleep --seed 1 --frames 2001 --input " + file(script).string() +
+                                          " --report " + file("r.json").string(),
+                                      no_quarantine);
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string report = read_file(file("r.json"));
         const int at_1000 = report_number(report, "\"1000\": "), at_2000 = report_number(report, "\"2000\": ");
