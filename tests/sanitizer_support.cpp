@@ -15,8 +15,9 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-// Mesa's drivers are loaded and unloaded with every GL window; what they keep
-// in their own globals then shows up as leaks with no names attached. Pinning
+// Mesa's drivers are unloaded again when a window fails before its GL driver
+// is kept for the run (the tests make every step fail); what they keep in
+// their own globals then shows up as leaks with no names attached. Pinning
 // the driver modules for the whole process keeps those blocks reachable.
 const char* const driver_modules[] = {
     "libEGL_mesa.so.0",

@@ -1,3 +1,5 @@
+#include <pthread.h>
+
 #include "shell/program.h"
 #include "test_support.h"
 
@@ -80,4 +82,27 @@ TEST_F(window_test, frames_run_without_a_window_after_a_failed_re_creation)
     while (!game.quit_requested && game.frame_counter < 10) run_frame();
     EXPECT_EQ(game.quit_requested, 1);
     EXPECT_EQ(game.frame_counter, 3) << "Escape in frame 2 ends the loop after that frame";
+}
+
+// The lowest thread key free right now: the one a new key would take.
+pthread_key_t next_free_thread_key()
+{
+    pthread_key_t key = 0;
+    EXPECT_EQ(pthread_key_create(&key, nullptr), 0);
+    pthread_key_delete(key);
+    return key;
+}
+
+TEST_F(window_test, re_creating_the_window_takes_no_thread_keys)
+{
+    // A process has 1,024 thread keys. Loading the GL driver anew for every
+    // window took one each time, and about a thousand mode or zoom switches
+    // left no key for the next window's context.
+    ASSERT_EQ(open_main_window(), 1);
+    const pthread_key_t before = next_free_thread_key();
+    for (int i = 0; i < 20; ++i) {
+        kill_gl_window();
+        ASSERT_EQ(open_main_window(), 1) << i;
+    }
+    EXPECT_EQ(next_free_thread_key(), before);
 }

@@ -54,6 +54,24 @@ bool register_window_class()
     return true;
 }
 
+// The first window's GL driver stays loaded, with the video system under it,
+// until the process ends. Loading it anew for every window ran out of the
+// process's thread keys after about a thousand mode and zoom switches (the
+// system's GL dispatcher takes a key each time it is loaded and never gives
+// it back), and each reload of the driver left its code memory behind.
+bool keep_gl_driver_loaded()
+{
+    static bool kept = false;
+    if (kept) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    kept = true;
+    return true;
+}
+
 void close_input_window()
 {
     if (!input_window) return;
@@ -145,11 +163,7 @@ int create_gl_window(const char* title, int width, int height)
     game.device_context = step_fails(4) ? nullptr : window;
     if (!game.device_context) return fail_creation("Can't Create A GL Device Context.");
     // 5, 6. A GL driver that can serve the window's pixel format.
-    // The window loaded the driver already; asking again only counts up its
-    // users, so the extra count is given back at once.
-    if (step_fails(5) || SDL_GL_LoadLibrary(nullptr) != 0)
-        return fail_creation("Can't Find A Suitable PixelFormat.");
-    SDL_GL_UnloadLibrary();
+    if (step_fails(5) || !keep_gl_driver_loaded()) return fail_creation("Can't Find A Suitable PixelFormat.");
     if (step_fails(6) || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL))
         return fail_creation("Can't Set The PixelFormat.");
     // 7. The rendering context.
