@@ -1,11 +1,51 @@
-#include <cstdio>
-
+#include <GL/gl.h>
 #include <unistd.h>
 
+#include <cinttypes>
+#include <cstdio>
+
 #include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
+// AddressSanitizer keeps an eighth of every address range it has watched as
+// shadow memory, at [0x7fff8000, 0x10007fff8000) on x86-64 Linux. Its size
+// follows where the system happened to place the blocks the program freed
+// long ago: the sanitizer's bookkeeping, not the program's memory.
+int64_t sanitizer_shadow_kib()
+{
+    std::FILE* maps = std::fopen("/proc/self/smaps", "r");
+    if (!maps) return 0;
+    int64_t shadow = 0;
+    bool in_shadow = false;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        uint64_t start = 0, end = 0;
+        int64_t kib = 0;
+        if (std::sscanf(line, "%" SCNx64 "-%" SCNx64 " ", &start, &end) == 2)
+            in_shadow = start >= 0x7fff8000ull && start < 0x10007fff8000ull;
+        else if (in_shadow && std::sscanf(line, "Rss: %" SCNd64, &kib) == 1)
+            shadow += kib;
+    }
+    std::fclose(maps);
+    return shadow;
+}
+#else
+int64_t sanitizer_shadow_kib()
+{
+    return 0;
+}
+#endif
+
+}  // namespace
 
 int64_t resident_kib()
 {
+    // Frames the GL driver still has in flight hold memory of the moment; the
+    // figure is read with the driver idle, so that samples compare like with like.
+    if (game.gl_context) glFinish();
     // Linux: the second number of /proc/self/statm is the resident page count.
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (!statm) return 0;
@@ -13,5 +53,5 @@ int64_t resident_kib()
     const bool read = std::fscanf(statm, "%lld %lld", &size_pages, &resident_pages) == 2;
     std::fclose(statm);
     if (!read) return 0;
-    return resident_pages * (int64_t(sysconf(_SC_PAGESIZE)) / 1024);
+    return resident_pages * (int64_t(sysconf(_SC_PAGESIZE)) / 1024) - sanitizer_shadow_kib();
 }

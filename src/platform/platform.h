@@ -66,7 +66,8 @@ struct pause_totals {
 };
 pause_totals pauses_so_far();
 
-// The process's resident memory in KiB, or 0 where the system does not tell.
+// The process's resident memory in KiB, or 0 where the system does not tell;
+// in a sanitizer build, without the sanitizer's shadow memory.
 int64_t resident_kib();
 
 // A message for the user: a dialog when a display exists, else standard error.
