@@ -10,7 +10,9 @@ seed=${1:-1}
 frames=${2:-20000}
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target tarnwick soak_script default_data
-# Without the quarantine of freed blocks, the resident memory shows what the
-# program holds rather than what the sanitizer keeps back.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=0:thread_local_quarantine_size_kb=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+# Without the quarantine of freed blocks, and with freed pages given back to
+# the system, the resident memory shows what the program holds rather than
+# what the sanitizer keeps back.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=0:thread_local_quarantine_size_kb=0:allocator_release_to_os_interval_ms=0 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     bash tests/soak_test.sh build/sanitize/tarnwick build/sanitize/soak_script "$seed" "$frames" 1024

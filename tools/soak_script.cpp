@@ -8,7 +8,7 @@
 // and on the last level, the screensaver, random words), or a walk in the 3D
 // view across cells, levels and the edge of the world. The script never
 // presses Escape; the run's --frames ends it. Before frame 5,000 and before
-// the end it rests in the overworld view at zoom 1.
+// the end it rests in the 3D view.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -148,19 +148,22 @@ int main(int argc, char** argv)
     const int frames = std::atoi(argv[2]);
     script_writer out;
     out.text = "# soak script, seed " + std::string(argv[1]) + ", " + std::to_string(frames) + " frames\n";
-    // The run settles into the overworld view at zoom 1 before frame 5,000
-    // and before its end, so that the memory at those two frames compares
-    // like with like.
+    // The run rests in a fresh 3D view, every key up, for the last frames
+    // before frame 5,000 and before its end, so that the memory at those two
+    // frames compares like with like (the 3D view's memory depends the least
+    // on what was shown before).
     const int settle_before = 5000;
-    for (int frame = 1; frame < frames - 250;) {
-        if (frame >= settle_before - 300 && frame < settle_before + 10) {
-            out.event(settle_before - 150, "tap F6");
+    const int rest = 150;
+    const int longest_activity = 210;
+    for (int frame = 1; frame < frames - rest - longest_activity;) {
+        if (frame >= settle_before - rest - longest_activity && frame < settle_before + 10) {
+            out.event(settle_before - rest, "tap F5");
             frame = settle_before + 10;
             continue;
         }
         frame += activity(out, random, frame) + random.below(5);
     }
-    out.event(frames - 150, "tap F6");
+    out.event(frames - rest, "tap F5");
     std::fputs(out.text.c_str(), stdout);
     return 0;
 }
