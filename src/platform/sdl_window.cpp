@@ -229,10 +229,12 @@ void swap_buffers()
 {
     if (!game.main_window || !game.gl_context) return;
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(game.main_window));
-    // Swapping an offscreen surface (a headless run) is no flush: without one
-    // the driver queues every presentation and its memory grows frame by
-    // frame. A window's swap has flushed already, so this costs it nothing.
-    glFlush();
+    // Swapping an offscreen surface (a headless run) does not even flush:
+    // the driver queued every presentation, its memory grew frame by frame,
+    // and now and then a frame stalled on a backlog of a hundred milliseconds.
+    // Finishing the frame here makes a headless frame take what a window's
+    // does; a window's swap has finished its drawing already.
+    glFinish();
 }
 
 void hide_system_cursor()
