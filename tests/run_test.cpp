@@ -333,6 +333,9 @@ struct fault_case {
     const char* extra;   // further options
     int status;
     const char* message;  // expected on standard error, or "" for a clean run
+    // What the first overworld frame of a clean run shows of its pictures.
+    enum class pictures { unchecked, none, only_colour } shown = pictures::unchecked;
+    uint32_t colour = 0;  // 0xRRGGBB for only_colour
 };
 
 // Cases print as their names in test listings.
@@ -393,6 +396,22 @@ protected:
     }
 };
 
+// The colours of a 640 x 480 capture that none of the lines, text, bars and
+// dots drawn over the pictures use: the colours of the pictures themselves.
+std::set<uint32_t> picture_colours(const std::string& bmp)
+{
+    static const std::set<uint32_t> drawn_over = {0x000000, 0xFFFF00, 0xFFFFFF, 0xFF0000, 0x00FF00,
+                                                  0x602C88, 0x808080, 0x008000};
+    std::set<uint32_t> colours;
+    EXPECT_EQ(bmp.size(), 54u + 640 * 480 * 3);
+    for (size_t at = 54; at + 2 < bmp.size(); at += 3) {
+        const uint32_t rgb = uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+                             uint8_t(bmp[at]);
+        if (!drawn_over.count(rgb)) colours.insert(rgb);
+    }
+    return colours;
+}
+
 // Every fault either lets the program start as designed (an empty world, a
 // picture that draws as nothing, a cube face without texture) and run to the
 // end, or stops it with a message and a non-zero status; never a crash.
@@ -406,12 +425,18 @@ TEST_P(fault_run_test, ends_cleanly_or_with_a_message)
         write("keys.txt", c.script);
         arguments += " --input " + file("keys.txt").string();
     }
-    const run_result result = run(arguments + " " + c.extra);
+    const run_result result = run(arguments + " --capture 1:" + file("f1.bmp").string() + " " + c.extra);
     EXPECT_EQ(result.status, c.status) << result.err;
     if (*c.message) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    } else {
-        EXPECT_NE(read_file(file("r.json")).find("\"frame_counter\": 40"), std::string::npos) << result.err;
+        return;
+    }
+    EXPECT_NE(read_file(file("r.json")).find("\"frame_counter\": 40"), std::string::npos) << result.err;
+    const std::set<uint32_t> shown = picture_colours(read_file(file("f1.bmp")));
+    if (c.shown == fault_case::pictures::none) {
+        EXPECT_TRUE(shown.empty()) << shown.size() << " colours of pictures";
+    } else if (c.shown == fault_case::pictures::only_colour) {
+        EXPECT_EQ(shown, std::set<uint32_t>{c.colour});
     }
 }
 
@@ -426,10 +451,14 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"one_byte_map", data_fault::one_byte_map, walk_script, "", 0, ""},
         fault_case{"one_level_map", data_fault::one_level_map, walk_script, "", 0, ""},
         fault_case{"four_level_map", data_fault::four_level_map, walk_script, "", 0, ""},
-        fault_case{"no_picture_folders", data_fault::no_picture_folders, walk_script, "", 0, ""},
-        fault_case{"garbage_pictures", data_fault::garbage_pictures, walk_script, "", 0, ""},
-        fault_case{"truncated_pictures", data_fault::truncated_pictures, walk_script, "", 0, ""},
-        fault_case{"one_pixel_pictures", data_fault::one_pixel_pictures, walk_script, "", 0, ""},
+        fault_case{"no_picture_folders", data_fault::no_picture_folders, walk_script, "", 0, "",
+                   fault_case::pictures::none},
+        fault_case{"garbage_pictures", data_fault::garbage_pictures, walk_script, "", 0, "",
+                   fault_case::pictures::none},
+        fault_case{"truncated_pictures", data_fault::truncated_pictures, walk_script, "", 0, "",
+                   fault_case::pictures::none},
+        fault_case{"one_pixel_pictures", data_fault::one_pixel_pictures, walk_script, "", 0, "",
+                   fault_case::pictures::only_colour, 0xC80A0A},
         fault_case{"huge_pictures", data_fault::huge_pictures, walk_script, "", 0, ""},
         fault_case{"non_square_cube_picture", data_fault::non_square_cube_picture, walk_script, "", 0, ""},
         fault_case{"malformed_script_line", data_fault::none, "0 tap F5\n1 hold A\n", "", 2, "input script line 2"},
