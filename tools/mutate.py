@@ -1,0 +1,697 @@
+#!/usr/bin/env python3
+"""Mutation testing for Tarnwick: small faults put into the source one at a
+time, each rebuilt and run against the test suite, to find the places where a
+wrong program would still pass every test.
+
+    python3 tools/mutate.py [--files PATH ...] [--seed S] [--per-file N | --all]
+                            [--minutes M] [--list] [--retest-survivors]
+
+Each mutant is one of these changes at one place of a file:
+  relational    a relational operator swapped (< <= > >= == !=)
+  arithmetic    an arithmetic, bitwise or logical operator swapped
+  assignment    a compound assignment or increment turned around
+  constant      an integer or floating constant off by one (0 and 1 swap)
+  condition     an if or while condition negated, an if condition forced
+                true or false, a '!' dropped
+  statement     a statement or call removed
+  arguments     two neighbouring arguments of a call swapped
+  precision     float computed as double (the type or the literal's suffix)
+
+The tool copies the project into build/mutate/tree, builds it there with the
+release flags (without debug information) and leaves the working tree alone,
+so that work can go on while it runs. For every mutant it rebuilds
+incrementally and runs the in-process test binary: first the suites of the
+tests that include the mutated file's header (fast), then, if they all pass,
+the whole binary and the scripted runs of the program (soak, real window,
+install). A mutant that does not compile is not counted. A mutant that changes
+nothing observable is listed by hand in tools/mutate_equivalent.txt with the
+reason, and counted as equivalent. Every result is appended to
+build/mutate/results.jsonl; --retest-survivors runs again the mutants whose
+last result there was "survived", against the current tree.
+"""
+
+import argparse
+import difflib
+import hashlib
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WORK = os.path.join(ROOT, "build", "mutate")
+TREE = os.path.join(WORK, "tree")
+BUILD = os.path.join(WORK, "build")
+RESULTS = os.path.join(WORK, "results.jsonl")
+EQUIVALENT_LIST = os.path.join(ROOT, "tools", "mutate_equivalent.txt")
+COPIED = ["CMakeLists.txt", "src", "tests", "tools"]
+# The glyph tables are data drawn as pictures; their rows are checked glyph by
+# glyph against the design's examples and are not mutated.
+EXCLUDED = {"src/draw/glyph_tables.cpp"}
+SCRIPTED_TESTS = "^(real_window|soak|install)$"
+
+KEYWORDS_NOT_CALLS = {
+    "if", "for", "while", "switch", "return", "sizeof", "alignof", "decltype", "catch", "static_assert",
+    "defined", "noexcept", "alignas", "requires", "operator", "TEST", "TEST_F", "TEST_P",
+}
+
+
+# ---------------------------------------------------------------------------
+# Reading C++ just well enough: which characters are code.
+
+def code_mask(text):
+    """A copy of text with comments, string and character literals and
+    preprocessor lines blanked out (newlines kept), so that searches see code only."""
+    out = list(text)
+    i, n = 0, len(text)
+    at_line_start = True
+    while i < n:
+        c = text[i]
+        if at_line_start and c in " \t":
+            i += 1
+            continue
+        if at_line_start and c == "#":
+            while i < n and text[i] != "\n":
+                # A preprocessor line may continue over a backslash.
+                if text[i] == "\\" and i + 1 < n and text[i + 1] == "\n":
+                    out[i] = " "
+                    i += 2
+                    continue
+                out[i] = " "
+                i += 1
+            continue
+        at_line_start = c == "\n"
+        if text.startswith("//", i):
+            while i < n and text[i] != "\n":
+                out[i] = " "
+                i += 1
+            continue
+        if text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            for k in range(i, end):
+                if out[k] != "\n":
+                    out[k] = " "
+            i = end
+            continue
+        if c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+            # A string or character literal (a digit separator ' follows a digit).
+            quote = c
+            k = i + 1
+            while k < n and text[k] != quote and text[k] != "\n":
+                k += 2 if text[k] == "\\" else 1
+            for m in range(i, min(k + 1, n)):
+                out[m] = " "
+            i = k + 1
+            continue
+        i += 1
+    return "".join(out)
+
+
+def matching_close(code, open_at):
+    """The index of the bracket closing the one at open_at, or -1."""
+    pairs = {"(": ")", "[": "]", "{": "}"}
+    stack = []
+    for i in range(open_at, len(code)):
+        c = code[i]
+        if c in pairs:
+            stack.append(pairs[c])
+        elif c in ")]}":
+            if not stack or stack.pop() != c:
+                return -1
+            if not stack:
+                return i
+    return -1
+
+
+def brace_depths(code):
+    depth, depths = 0, []
+    for c in code:
+        depths.append(depth)
+        if c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+    return depths
+
+
+# ---------------------------------------------------------------------------
+# Mutants.
+
+class mutant:
+    def __init__(self, path, text, start, end, replacement, kind):
+        self.path, self.start, self.end = path, start, end
+        self.replacement, self.kind = replacement, kind
+        self.line = text.count("\n", 0, start) + 1
+        line_start = text.rfind("\n", 0, start) + 1
+        line_end = text.find("\n", end)
+        line_end = len(text) if line_end < 0 else line_end
+        self.original_lines = text[line_start:line_end]
+        self.mutated_lines = text[line_start:start] + replacement + text[end:line_end]
+
+    def apply(self, text):
+        return text[: self.start] + self.replacement + text[self.end:]
+
+    def key(self):
+        return "|".join([self.path, self.kind, norm(self.original_lines), norm(self.mutated_lines)])
+
+    def describe(self):
+        return "%s:%d %s: %s  ->  %s" % (self.path, self.line, self.kind, norm(self.original_lines),
+                                         norm(self.mutated_lines))
+
+    def diff(self, text):
+        mutated = self.apply(text)
+        return "".join(difflib.unified_diff(text.splitlines(True), mutated.splitlines(True),
+                                            "a/" + self.path, "b/" + self.path, n=2))
+
+
+def norm(line):
+    return " ".join(line.split())
+
+
+RELATIONAL = {"<": ["<=", ">"], "<=": ["<", ">="], ">": [">=", "<"], ">=": [">", "<="],
+              "==": ["!="], "!=": ["=="]}
+ARITHMETIC = {"+": ["-"], "-": ["+"], "*": ["/"], "/": ["*"], "%": ["*"], "&&": ["||"], "||": ["&&"],
+              "&": ["|"], "|": ["&"], "^": ["|"], "<<": [">>"], ">>": ["<<"]}
+ASSIGNMENT = {"+=": ["-="], "-=": ["+="], "*=": ["/="], "/=": ["*="], "|=": ["&="], "&=": ["|="],
+              "<<=": [">>="], ">>=": ["<<="], "++": ["--"], "--": ["++"]}
+BINARY = re.compile(r"(?<=\s)(<<=|>>=|<=|>=|==|!=|&&|\|\||<<|>>|\+=|-=|\*=|/=|\|=|&=|<|>|\+|-|\*|/|%|&|\||\^)(?=\s)")
+INCREMENT = re.compile(r"(\+\+|--)")
+INTEGER = re.compile(r"(?<![\w.])(\d+)(?![\w.'])")
+FLOATING = re.compile(r"(?<![\w.])(\d+\.\d*(?:[eE][+-]?\d+)?|\d+[eE][+-]?\d+)([fF]?)(?![\w.])")
+FLOAT_TYPE = re.compile(r"\bfloat\b")
+CONDITION = re.compile(r"\b(if|while)\s*\(")
+NEGATION = re.compile(r"!(?!=)")
+CALL = re.compile(r"\b([A-Za-z_]\w*)\s*\(")
+DECLARATION_ARG = re.compile(r"^(?:const\s+)?[\w:<>,]+(?:\s*[*&]+\s*|\s+)[*&]*\w+(?:\s*\[\w*\])?(?:\s*=.*)?$")
+STATEMENT_START = re.compile(r"^\s*(?:(?:\+\+|--)[\w.\[\]>-]+|[A-Za-z_][\w:.\[\]>-]*(?:\(|\s*(?:=|\+=|-=|\*=|/=|\|=|&=|<<=|>>=|\+\+|--)))")
+
+
+def operator_mutants(path, text, code):
+    found = []
+    for m in BINARY.finditer(code):
+        op = m.group(1)
+        for table, kind in ((RELATIONAL, "relational"), (ARITHMETIC, "arithmetic"), (ASSIGNMENT, "assignment")):
+            for new in table.get(op, []):
+                found.append(mutant(path, text, m.start(1), m.end(1), new, kind))
+    for m in INCREMENT.finditer(code):
+        op = m.group(1)
+        found.append(mutant(path, text, m.start(1), m.end(1), ASSIGNMENT[op][0], "assignment"))
+    return found
+
+
+def constant_mutants(path, text, code):
+    found = []
+    for m in INTEGER.finditer(code):
+        value = int(m.group(1))
+        replacements = {value + 1}
+        if value > 0:
+            replacements.add(value - 1)
+        for new in sorted(replacements):
+            found.append(mutant(path, text, m.start(1), m.end(1), str(new), "constant"))
+    for m in FLOATING.finditer(code):
+        body, suffix = m.group(1), m.group(2)
+        value = float(body)
+        for new in (value + 1.0, value - 1.0):
+            found.append(mutant(path, text, m.start(0), m.end(0), repr(new) + suffix, "constant"))
+        if suffix:
+            found.append(mutant(path, text, m.start(0), m.end(0), body, "precision"))
+    return found
+
+
+def precision_mutants(path, text, code):
+    return [mutant(path, text, m.start(), m.end(), "double", "precision") for m in FLOAT_TYPE.finditer(code)]
+
+
+def condition_mutants(path, text, code):
+    found = []
+    for m in CONDITION.finditer(code):
+        open_at = m.end() - 1
+        close = matching_close(code, open_at)
+        if close < 0:
+            continue
+        inner = text[open_at + 1: close]
+        if ";" in code[open_at + 1: close]:
+            continue
+        found.append(mutant(path, text, open_at + 1, close, "!(" + inner + ")", "condition"))
+        if m.group(1) == "if":
+            found.append(mutant(path, text, open_at + 1, close, "true", "condition"))
+            found.append(mutant(path, text, open_at + 1, close, "false", "condition"))
+    for m in NEGATION.finditer(code):
+        found.append(mutant(path, text, m.start(), m.end(), "", "condition"))
+    return found
+
+
+def statement_mutants(path, text, code):
+    """Whole statements that begin a line: calls, assignments, increments (over
+    as many lines as they take), and the bare jumps (break, continue, return
+    without a value)."""
+    found = []
+    depths = brace_depths(code)
+    offset = 0
+    previous_end = ""
+    for line in code.split("\n"):
+        stripped = line.strip()
+        start = offset + len(line) - len(line.lstrip())
+        statement_begins = previous_end in (";", "{", "}", ":", "")
+        if stripped and statement_begins and depths[start] > 0:
+            is_jump = stripped in ("break;", "continue;", "return;")
+            if is_jump or STATEMENT_START.match(stripped):
+                end = statement_end(code, start)
+                if end > 0:
+                    found.append(mutant(path, text, start, end, ";", "statement"))
+        if stripped:
+            previous_end = stripped[-1]
+        offset += len(line) + 1
+    return found
+
+
+def statement_end(code, start):
+    """The index after the ';' that ends the statement beginning at start, or
+    -1 when a block opens first (a lambda, a compound statement)."""
+    depth = 0
+    for i in range(start, len(code)):
+        c = code[i]
+        if c in "([":
+            depth += 1
+        elif c in ")]":
+            depth -= 1
+            if depth < 0:
+                return -1
+        elif c in "{}":
+            return -1
+        elif c == ";" and depth == 0:
+            return i + 1
+    return -1
+
+
+def split_arguments(code, open_at, close):
+    parts, depth, begin = [], 0, open_at + 1
+    for i in range(open_at + 1, close):
+        c = code[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append((begin, i))
+            begin = i + 1
+    parts.append((begin, close))
+    return parts
+
+
+def argument_mutants(path, text, code):
+    found = []
+    depths = brace_depths(code)
+    for m in CALL.finditer(code):
+        name = m.group(1)
+        if name in KEYWORDS_NOT_CALLS or depths[m.start()] == 0:
+            continue
+        open_at = m.end() - 1
+        close = matching_close(code, open_at)
+        if close < 0:
+            continue
+        arguments = split_arguments(code, open_at, close)
+        if len(arguments) < 2:
+            continue
+        texts = [code[a:b].strip() for a, b in arguments]
+        # A parameter list (a definition, a lambda) declares names: swapping them changes nothing.
+        if any(DECLARATION_ARG.match(t) for t in texts):
+            continue
+        for k in range(len(arguments) - 1):
+            (a0, a1), (b0, b1) = arguments[k], arguments[k + 1]
+            first, second = text[a0:a1], text[b0:b1]
+            if first.strip() == second.strip() or not first.strip() or not second.strip():
+                continue
+            lead_a = first[: len(first) - len(first.lstrip())]
+            lead_b = second[: len(second) - len(second.lstrip())]
+            swapped = lead_a + second.strip() + first[len(first.rstrip()):] + "," + lead_b + first.strip() + \
+                second[len(second.rstrip()):]
+            found.append(mutant(path, text, a0, b1, swapped, "arguments"))
+    return found
+
+
+def all_mutants(path, text):
+    code = code_mask(text)
+    found = []
+    for make in (operator_mutants, constant_mutants, precision_mutants, condition_mutants, statement_mutants,
+                 argument_mutants):
+        found.extend(make(path, text, code))
+    unique, seen = [], set()
+    for m in sorted(found, key=lambda m: (m.start, m.end, m.kind, m.replacement)):
+        changed = m.apply(text)
+        digest = hashlib.sha1(changed.encode()).hexdigest()
+        if changed != text and digest not in seen:
+            seen.add(digest)
+            unique.append(m)
+    return unique
+
+
+def sample(path, mutants, seed):
+    """The file's mutants in the order the seed gives them; a campaign takes
+    them from the front until it has counted enough (a mutant that does not
+    compile is not counted, and the next one stands in for it)."""
+    order = list(range(len(mutants)))
+    random.Random("%s:%s" % (seed, path)).shuffle(order)
+    return [mutants[i] for i in order]
+
+
+# ---------------------------------------------------------------------------
+# The hand-kept list of equivalent mutants.
+
+def read_equivalents():
+    """Rows "file | original line | mutated line | reason"; lines compared with
+    their whitespace collapsed."""
+    equivalents = {}
+    if not os.path.exists(EQUIVALENT_LIST):
+        return equivalents
+    with open(EQUIVALENT_LIST) as f:
+        for number, line in enumerate(f, 1):
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            parts = [p.strip() for p in line.rstrip("\n").split(" | ")]
+            if len(parts) != 4 or not all(parts):
+                sys.exit("%s:%d: expected 'file | original | mutated | reason'" % (EQUIVALENT_LIST, number))
+            equivalents[(parts[0], norm(parts[1]), norm(parts[2]))] = parts[3]
+    return equivalents
+
+
+def equivalence_reason(m, equivalents):
+    return equivalents.get((m.path, norm(m.original_lines), norm(m.mutated_lines)))
+
+
+# ---------------------------------------------------------------------------
+# The copy of the project and its build.
+
+def sync_tree():
+    """Copies the project's sources into the work tree, touching only files
+    whose contents changed, so that the build there stays incremental."""
+    wanted = set()
+    for top in COPIED:
+        source = os.path.join(ROOT, top)
+        if os.path.isfile(source):
+            wanted.add(top)
+            continue
+        for folder, _, files in os.walk(source):
+            for name in files:
+                wanted.add(os.path.relpath(os.path.join(folder, name), ROOT))
+    for rel in sorted(wanted):
+        source, target = os.path.join(ROOT, rel), os.path.join(TREE, rel)
+        with open(source, "rb") as f:
+            data = f.read()
+        if os.path.exists(target):
+            with open(target, "rb") as f:
+                if f.read() == data:
+                    continue
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(data)
+    for folder, _, files in os.walk(TREE):
+        for name in files:
+            rel = os.path.relpath(os.path.join(folder, name), TREE)
+            if rel not in wanted:
+                os.remove(os.path.join(folder, name))
+
+
+def run(command, timeout=None, cwd=None):
+    """(status, output, seconds); status None when the time ran out."""
+    began = time.monotonic()
+    try:
+        done = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=timeout, start_new_session=True)
+        return done.returncode, done.stdout.decode(errors="replace"), time.monotonic() - began
+    except subprocess.TimeoutExpired as expired:
+        return None, (expired.stdout or b"").decode(errors="replace"), time.monotonic() - began
+
+
+def configure(jobs):
+    if not os.path.exists(os.path.join(BUILD, "build.ninja")):
+        status, output, _ = run(["cmake", "-S", TREE, "-B", BUILD, "-G", "Ninja",
+                                 "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG",
+                                 "-DTARNWICK_BENCHMARKS=OFF"])
+        if status != 0:
+            sys.exit("mutate: configuring the copy failed:\n" + output)
+    return ["ninja", "-C", BUILD, "-j", str(jobs), "tarnwick_tests", "tarnwick", "soak_script"]
+
+
+def test_binary():
+    return os.path.join(BUILD, "tests", "tarnwick_tests")
+
+
+def suites_of_tests():
+    """Test suites by the project headers each test file includes."""
+    include = re.compile(r'#include\s+"([^"]+)"')
+    suite = re.compile(r"\b(?:TEST|TEST_F|TEST_P)\(\s*(\w+)\s*,")
+    instantiated = re.compile(r"INSTANTIATE_TEST_SUITE_P\(\s*(\w+)\s*,\s*(\w+)")
+    by_header = {}
+    folder = os.path.join(TREE, "tests")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith("_test.cpp"):
+            continue
+        with open(os.path.join(folder, name)) as f:
+            text = f.read()
+        names = set(suite.findall(text))
+        prefixed = {"%s/%s" % (prefix, s) for prefix, s in instantiated.findall(text)}
+        patterns = {s + ".*" for s in names - {s for _, s in instantiated.findall(text)}}
+        patterns |= {p + ".*" for p in prefixed}
+        for header in include.findall(text):
+            by_header.setdefault(header, set()).update(patterns)
+        stem = name[: -len("_test.cpp")]
+        by_header.setdefault("stem:" + stem, set()).update(patterns)
+    return by_header
+
+
+def module_filter(path, by_header):
+    """A gtest filter for the tests that include the file's header or are named after it."""
+    rel = path[len("src/"):]
+    header = os.path.splitext(rel)[0] + ".h"
+    stem = os.path.splitext(os.path.basename(path))[0]
+    patterns = set(by_header.get(header, set())) | set(by_header.get("stem:" + stem, set()))
+    return ":".join(sorted(patterns))
+
+
+class tester:
+    def __init__(self, args):
+        self.args = args
+        self.build_command = configure(args.jobs)
+        self.full_timeout = None
+
+    def build(self):
+        status, output, _ = run(self.build_command, timeout=3600)
+        return status == 0, output
+
+    def tests_pass(self, gtest_filter=None):
+        command = [test_binary(), "--gtest_brief=1", "--gtest_fail_fast"]
+        if gtest_filter:
+            command.append("--gtest_filter=" + gtest_filter)
+        status, output, seconds = run(command, timeout=self.full_timeout, cwd=BUILD)
+        return status, output, seconds
+
+    def scripts_pass(self):
+        if self.args.no_scripts:
+            return 0, "", 0.0
+        return run(["ctest", "--test-dir", BUILD, "-R", SCRIPTED_TESTS, "--output-on-failure"],
+                   timeout=self.full_timeout)
+
+    def baseline(self):
+        ok, output = self.build()
+        if not ok:
+            sys.exit("mutate: the unmutated copy does not build:\n" + output[-4000:])
+        self.full_timeout = 3600
+        status, output, seconds = self.tests_pass()
+        if status != 0:
+            sys.exit("mutate: the unmutated copy fails its tests:\n" + output[-4000:])
+        script_status, script_output, script_seconds = self.scripts_pass()
+        if script_status != 0:
+            sys.exit("mutate: the unmutated copy fails its scripted runs:\n" + script_output[-4000:])
+        # A mutant that loops is stopped at three times the clean suite's time.
+        self.full_timeout = max(60.0, 3 * max(seconds, script_seconds))
+        print("mutate: baseline passes (%.0f s tests, %.0f s scripted runs); time bound %.0f s"
+              % (seconds, script_seconds, self.full_timeout), flush=True)
+
+    def verdict(self, module_tests):
+        """killed, timed out or survived, and which stage decided it."""
+        if module_tests:
+            status, _, _ = self.tests_pass(module_tests)
+            if status is None:
+                return "timed out", "module tests"
+            if status != 0:
+                return "killed", "module tests"
+        status, _, _ = self.tests_pass()
+        if status is None:
+            return "timed out", "whole suite"
+        if status != 0:
+            return "killed", "whole suite"
+        status, _, _ = self.scripts_pass()
+        if status is None:
+            return "timed out", "scripted runs"
+        if status != 0:
+            return "killed", "scripted runs"
+        return "survived", ""
+
+
+# ---------------------------------------------------------------------------
+# The campaign.
+
+def source_files(requested):
+    files = []
+    for path in requested or ["src"]:
+        path = os.path.relpath(os.path.abspath(path), ROOT)
+        if os.path.isdir(os.path.join(ROOT, path)):
+            for folder, _, names in sorted(os.walk(os.path.join(ROOT, path))):
+                for name in sorted(names):
+                    if name.endswith((".cpp", ".h")):
+                        files.append(os.path.relpath(os.path.join(folder, name), ROOT))
+        else:
+            files.append(path)
+    return [f for f in files if f not in EXCLUDED]
+
+
+def read_source(path):
+    with open(os.path.join(ROOT, path)) as f:
+        return f.read()
+
+
+def write_tree_file(path, text):
+    with open(os.path.join(TREE, path), "w") as f:
+        f.write(text)
+
+
+def last_results():
+    latest = {}
+    if os.path.exists(RESULTS):
+        with open(RESULTS) as f:
+            for line in f:
+                entry = json.loads(line)
+                latest[entry["key"]] = entry
+    return latest
+
+
+def campaign(args):
+    files = source_files(args.files)
+    equivalents = read_equivalents()
+    per_file = None if args.all else args.per_file
+    plan = []
+    for path in files:
+        text = read_source(path)
+        chosen = sample(path, all_mutants(path, text), args.seed)
+        if args.retest_survivors:
+            latest = last_results()
+            survivors = {k for k, e in latest.items() if e["status"] == "survived"}
+            chosen = [m for m in all_mutants(path, text) if m.key() in survivors]
+        plan.append((path, text, chosen))
+    if args.list:
+        for path, text, chosen in plan:
+            for m in chosen[:per_file]:
+                reason = equivalence_reason(m, equivalents)
+                print(m.describe() + ("    [equivalent: %s]" % reason if reason else ""))
+        print("%d mutants in %d files" % (sum(len(c[:per_file]) for _, _, c in plan), len(plan)))
+        return 0
+
+    os.makedirs(WORK, exist_ok=True)
+    sync_tree()
+    check = tester(args)
+    check.baseline()
+    by_header = suites_of_tests()
+    deadline = time.monotonic() + args.minutes * 60 if args.minutes else None
+    counts, survivors = {}, []
+    total = sum(len(c) if per_file is None else min(per_file, len(c)) for _, _, c in plan)
+    done = 0
+    stopped = False
+    with open(RESULTS, "a") as log:
+        for path, text, chosen in plan:
+            tally = counts.setdefault(path, {"killed": 0, "survived": 0, "timed out": 0, "equivalent": 0,
+                                             "not compiled": 0})
+            module_tests = module_filter(path, by_header)
+            for m in chosen:
+                counted = tally["killed"] + tally["survived"] + tally["timed out"] + tally["equivalent"]
+                if per_file is not None and counted >= per_file and not args.retest_survivors:
+                    break
+                if deadline and time.monotonic() > deadline:
+                    stopped = True
+                    break
+                done += 1
+                began = time.monotonic()
+                reason = equivalence_reason(m, equivalents)
+                if reason:
+                    status, stage = "equivalent", reason
+                else:
+                    write_tree_file(path, m.apply(text))
+                    built, _ = check.build()
+                    if not built:
+                        status, stage = "not compiled", ""
+                    else:
+                        status, stage = check.verdict(module_tests)
+                tally[status] += 1
+                seconds = time.monotonic() - began
+                print("[%d/%d] %s: %s%s (%.0f s)" % (done, total, m.describe(), status,
+                                                     " by " + stage if stage and status != "equivalent" else "",
+                                                     seconds), flush=True)
+                if status == "survived":
+                    survivors.append(m.diff(text))
+                log.write(json.dumps({"key": m.key(), "file": path, "line": m.line, "kind": m.kind,
+                                      "original": norm(m.original_lines), "mutated": norm(m.mutated_lines),
+                                      "status": status, "stage": stage, "seed": args.seed,
+                                      "seconds": round(seconds, 1)}) + "\n")
+                log.flush()
+            write_tree_file(path, text)
+            if stopped:
+                break
+    # Leave the copy built as the sources are.
+    check.build()
+    print_summary(counts, survivors, stopped)
+    return 1 if survivors else 0
+
+
+def print_summary(counts, survivors, stopped):
+    print()
+    if stopped:
+        print("mutate: stopped at the time limit")
+    header = "%-36s %7s %7s %8s %9s %10s %12s" % ("file", "mutants", "killed", "survived", "timed out",
+                                                  "equivalent", "not compiled")
+    print(header)
+    print("-" * len(header))
+    sums = {}
+    for path, tally in counts.items():
+        counted = tally["killed"] + tally["survived"] + tally["timed out"] + tally["equivalent"]
+        print("%-36s %7d %7d %8d %9d %10d %12d" % (path, counted, tally["killed"], tally["survived"],
+                                                   tally["timed out"], tally["equivalent"], tally["not compiled"]))
+        for k, v in tally.items():
+            sums[k] = sums.get(k, 0) + v
+    if sums:
+        counted = sums["killed"] + sums["survived"] + sums["timed out"] + sums["equivalent"]
+        print("%-36s %7d %7d %8d %9d %10d %12d" % ("all", counted, sums["killed"], sums["survived"],
+                                                   sums["timed out"], sums["equivalent"], sums["not compiled"]))
+    if survivors:
+        print("\nSurvivors:\n")
+        for d in survivors:
+            print(d)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--files", nargs="+", metavar="PATH",
+                        help="source files or folders to mutate (default: all of src/)")
+    parser.add_argument("--seed", type=int, default=1, help="chooses the sample of each file's mutants")
+    parser.add_argument("--per-file", type=int, default=15, help="mutants sampled per file (default 15)")
+    parser.add_argument("--all", action="store_true", help="every mutant of each file")
+    parser.add_argument("--minutes", type=float, help="start no mutant after this many minutes")
+    parser.add_argument("--list", action="store_true", help="print the chosen mutants without running them")
+    parser.add_argument("--retest-survivors", action="store_true",
+                        help="run again the mutants whose last result was 'survived'")
+    parser.add_argument("--no-scripts", action="store_true",
+                        help="leave out the scripted runs (soak, real window, install)")
+    parser.add_argument("--jobs", type=int, default=2, help="build jobs (default 2)")
+    try:
+        return campaign(parser.parse_args())
+    except BrokenPipeError:
+        return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
