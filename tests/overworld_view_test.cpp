@@ -158,6 +158,31 @@ TEST_F(overworld_view_test, terrain_shows_each_code_s_picture_for_the_level)
     }
 }
 
+TEST_F(overworld_view_test, cells_past_the_level_s_edges_show_nothing)
+{
+    // The 3D view's clamp lets the camera reach column 1004 and row 1009; the
+    // next overworld frame, on the last level of the stack, has 20 columns
+    // and 15 rows of the level to show. Every cell of the level is plain
+    // ground, so a cell read past the end of a row (the next row's first
+    // cells) or past the last row would show it too.
+    put_solid_picture(10, 16, 16, 10, 100, 10);
+    const int level = game.level_count - 1;
+    std::memset(game.world_planes + cell_index(0, 0, level), 10, size_t(game.plane_size));
+    game.camera_x = 1004;
+    game.camera_y = 1009;
+    game.camera_level = level;
+    clear_framebuffer();
+    draw_overworld();
+    for (int j = 0; j < 30; ++j) {
+        for (int i = 0; i < 40; ++i) {
+            if (i < 20 && j < 15)
+                EXPECT_TRUE(cell_is(i, j, 10, 100, 10)) << "view cell " << i << ", " << j;
+            else
+                EXPECT_TRUE(cell_is_black(i, j)) << "view cell " << i << ", " << j;
+        }
+    }
+}
+
 TEST_F(overworld_view_test, pictures_stand_upright_and_fill_the_whole_view)
 {
     std::vector<uint8_t> rgb(16 * 16 * 3, 50);

@@ -1,6 +1,10 @@
 #include "shell/game_state.h"
 
 #include <cstdio>
+#include <cstdlib>
+#ifdef TARNWICK_CHECK_CELLS
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "assets/image_sets.h"
 #include "console/console.h"
@@ -20,6 +24,19 @@ void report_out_of_memory(size_t bytes)
     message_box(text, "ERROR", mb_ok | mb_iconexclamation);
     std::exit(1);
 }
+
+#ifdef TARNWICK_CHECK_CELLS
+void report_cells_outside_level(int64_t x, int64_t y, int64_t k, int64_t count)
+{
+    std::fprintf(stderr,
+                 "tarnwick: cells %lld..%lld of row %lld of level %lld lie outside a %d x %d level or a stack "
+                 "of %d levels\n",
+                 (long long)x, (long long)(x + count - 1), (long long)y, (long long)k, int(game.world_size),
+                 int(game.world_size), int(game.level_count));
+    __sanitizer_print_stack_trace();
+    std::abort();
+}
+#endif
 
 void init_game_state()
 {

@@ -112,10 +112,39 @@ inline size_t cube_draw_entries()
     return side * side * side * 2;
 }
 
+// The level stack is one block, so a read that runs past the end of its row
+// or its level but stays in the block is invisible to the sanitizers. A
+// checking build (the sanitizer build) therefore checks every cell address the
+// program computes: a run of count cells from column x of row y of level k must
+// lie within that row, and the row within the level and the stack. Release
+// builds check nothing here.
+#ifdef TARNWICK_CHECK_CELLS
+[[noreturn]] void report_cells_outside_level(int64_t x, int64_t y, int64_t k, int64_t count);
+#endif
+inline void check_cells(int64_t x, int64_t y, int64_t k, int64_t count = 1)
+{
+#ifdef TARNWICK_CHECK_CELLS
+    if (x < 0 || count < 1 || x + count > game.world_size || y < 0 || y >= game.world_size || k < 0 ||
+        k >= game.level_count)
+        report_cells_outside_level(x, y, k, count);
+#else
+    (void)x, (void)y, (void)k, (void)count;
+#endif
+}
+
 // Byte offset of cell (x, y) of level k in world_planes.
 inline int64_t cell_index(int32_t x, int32_t y, int32_t k)
 {
+    check_cells(x, y, k);
     return int64_t(k) * game.plane_size + int64_t(y) * game.world_size + x;
+}
+
+// The count cells of row y of level k from column x on, for readers that take
+// a run of a row at once.
+inline uint8_t* level_row(int32_t x, int32_t y, int32_t k, int32_t count)
+{
+    check_cells(x, y, k, count);
+    return game.world_planes + int64_t(k) * game.plane_size + int64_t(y) * game.world_size + x;
 }
 
 // The tile code of cell (x, y) of level k, or 0 for a cell outside the stack,

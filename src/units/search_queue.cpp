@@ -185,7 +185,7 @@ void gather_window_cells(path_search& s)
 {
     const int32_t side = s.window_side;
     for (int32_t j = 0; j < side; ++j)
-        gather_row(game.world_planes + cell_index(s.window_x, s.window_y + j, s.search_level),
+        gather_row(level_row(s.window_x, s.window_y + j, s.search_level, side),
                    s.window_mark + j * side, s.window_cells + j * side, side);
 }
 
@@ -324,9 +324,11 @@ void run_by_queue(path_search& s, int32_t limit)
             cell[cell_step[d]] &= uint8_t(~cell_free);
             marks[at + cell_step[d]] = 1;
             const int32_t n = ++last_node;
+            const int32_t x = window_x + cx + neighbour_dx[d], y = window_y + cy + neighbour_dy[d];
+            check_cells(x, y, s.search_level);
             const float new_cost = (neighbour_cost[d] + cost) + tile_cost[code[code_step[d]]];
-            node_x[n] = int16_t(window_x + cx + neighbour_dx[d]);
-            node_y[n] = int16_t(window_y + cy + neighbour_dy[d]);
+            node_x[n] = int16_t(x);
+            node_y[n] = int16_t(y);
             node_parent[n] = current;
             node_state[n] = 0;
             node_cost[n] = new_cost;

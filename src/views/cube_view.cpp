@@ -76,13 +76,15 @@ void issue_face(const cube_face& face)
     glEnd();
 }
 
-// The faces of a wall cell whose neighbours all lie inside the stack, read
-// straight from its neighbours in the planes.
-uint32_t faces_of_inner_wall(const uint8_t* cell)
+// The faces of wall cell (k, j) of level i, whose neighbours all lie inside
+// the stack, read straight from its neighbours in the planes.
+uint32_t faces_of_inner_wall(int32_t k, int32_t j, int32_t i)
 {
+    const uint8_t* cell = game.world_planes + cell_index(k, j, i);
     uint32_t faces = 0;
     for (int f = 0; f < 6; ++f) {
         const cube_face& face = cube_faces[f];
+        check_cells(k + face.dk, j + face.dj, i + face.di);
         const ptrdiff_t step = ptrdiff_t(face.di) * game.plane_size + ptrdiff_t(face.dj) * game.world_size + face.dk;
         if (cell[step] != tile::wall) faces |= 1u << f;
     }
@@ -208,10 +210,10 @@ int batch_scene_faces(batch_draws& draws)
     bool last_inside = false;
     for (int32_t i = levels.first; i <= levels.last; ++i) {
         for (int32_t j = rows.first; j <= rows.last; ++j) {
-            const uint8_t* row = game.world_planes + cell_index(0, j, i);
+            const uint8_t* row = level_row(columns.first, j, i, columns.last - columns.first + 1);
             for (int32_t k = columns.first; k <= columns.last; ++k) {
-                if (row[k] != tile::wall) continue;
-                const uint32_t exposed = faces_of_inner_wall(row + k);
+                if (row[k - columns.first] != tile::wall) continue;
+                const uint32_t exposed = faces_of_inner_wall(k, j, i);
                 if (!exposed) continue;
                 const gl_matrix cube = halved(translated(scene, float(k - x), float(y - j), float(i - level)));
                 const gl_matrix clip = product(projection, cube);

@@ -100,12 +100,17 @@ bool is_cell_picture(const image_slot& image)
 // The most cells a view can have (a 640 x 480 screen).
 constexpr int32_t max_view_cells = 40 * 30;
 
-// The terrain picture of view cell (i, j), or no_picture.
+// The terrain picture of view cell (i, j), or no_picture. The 3D view lets
+// the camera come closer to the level's far edges than this view's width
+// and height; cells beyond the edge show nothing until the camera clamp of
+// this view brings it back.
 int16_t terrain_slot(int32_t i, int32_t j)
 {
-    const uint8_t code =
-        game.world_planes[cell_index(game.camera_x + i, game.camera_y + j, game.camera_level)];
-    return overworld_slot(code, game.camera_level);
+    const int32_t x = game.camera_x + i, y = game.camera_y + j;
+    if (x < 0 || y < 0 || x >= game.world_size || y >= game.world_size || game.camera_level < 0 ||
+        game.camera_level >= game.level_count)
+        return no_picture;
+    return overworld_slot(game.world_planes[cell_index(x, y, game.camera_level)], game.camera_level);
 }
 
 // Finds the terrain picture of every view cell; false when one of them is

@@ -11,7 +11,7 @@ bool block_is_mountainous(int32_t level, int32_t first_x, int32_t first_y, int32
 {
     int count = 0;
     for (int32_t y = first_y; y < first_y + side; ++y) {
-        const uint8_t* row = game.world_planes + cell_index(first_x, y, level);
+        const uint8_t* row = level_row(first_x, y, level, side);
         for (int32_t x = 0; x < side; ++x) {
             if (is_mountain(row[x]) && ++count > 50) return true;
         }
