@@ -1,5 +1,6 @@
 // The BMP loader against small files made here, one table of cases.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -138,12 +139,18 @@ TEST_F(bmp_loader_test, files_load_or_are_refused_as_their_header_says)
     }
 }
 
-TEST_F(bmp_loader_test, a_missing_file_leaves_the_slot_alone)
+TEST_F(bmp_loader_test, a_missing_or_unreadable_file_leaves_the_slot_alone)
 {
-    put_old_picture();
-    EXPECT_FALSE(load_bmp((folder.path() / "no_such.bmp").c_str(), slot));
-    EXPECT_EQ(game.image_table[slot].width, 2);
-    EXPECT_EQ(game.image_table[slot].pixels[2], 9);
+    // A folder or a pipe of the picture's name is no picture; a pipe would
+    // wait for a writer that never comes.
+    std::filesystem::create_directories(folder.path() / "folder.bmp");
+    ASSERT_EQ(mkfifo((folder.path() / "pipe.bmp").c_str(), 0644), 0);
+    for (const char* name : {"no_such.bmp", "folder.bmp", "pipe.bmp"}) {
+        put_old_picture();
+        EXPECT_FALSE(load_bmp((folder.path() / name).c_str(), slot)) << name;
+        EXPECT_EQ(game.image_table[slot].width, 2) << name;
+        EXPECT_EQ(game.image_table[slot].pixels[2], 9) << name;
+    }
 }
 
 TEST_F(bmp_loader_test, a_second_file_replaces_the_first)

@@ -1,6 +1,8 @@
 // The map file: a plain dump of the first levels, read once at start-up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -88,6 +90,40 @@ TEST_F(overworld_map_test, a_missing_file_or_folder_reads_nothing_and_does_not_p
     load_overworld(7, 3);
     EXPECT_EQ(cell(9, 0, 0), 0x0A);
     EXPECT_EQ(pauses_so_far().count, pauses_before + 1);
+}
+
+TEST_F(overworld_map_test, a_name_that_is_no_readable_file_reads_nothing_and_does_not_pause)
+{
+    // The tests run as root, which opens any file whatever its permissions:
+    // these names cannot be read as a map for other reasons. A pipe would
+    // wait for a writer that never comes.
+    const std::filesystem::path map = data.path() / "map" / "8.overworld";
+    const std::filesystem::path other = data.path() / "map" / "elsewhere";
+    struct case_t {
+        const char* what;
+        void (*make)(const std::filesystem::path& map, const std::filesystem::path& other);
+    };
+    const case_t cases[] = {
+        {"a folder", [](const auto& m, const auto&) { std::filesystem::create_directories(m / "inside"); }},
+        {"a pipe", [](const auto& m, const auto&) { ASSERT_EQ(mkfifo(m.c_str(), 0644), 0); }},
+        {"a link to nowhere", [](const auto& m, const auto& o) { std::filesystem::create_symlink(o, m); }},
+        {"a loop of links",
+         [](const auto& m, const auto& o) {
+             std::filesystem::create_symlink(o, m);
+             std::filesystem::create_symlink(m, o);
+         }},
+    };
+    for (const case_t& c : cases) {
+        std::filesystem::remove_all(data.path() / "map");
+        std::filesystem::create_directories(data.path() / "map");
+        c.make(map, other);
+        const int64_t pauses_before = pauses_so_far().count;
+        load_overworld(8, 3);
+        EXPECT_EQ(pauses_so_far().count, pauses_before) << c.what;
+        EXPECT_EQ(std::count(game.world_planes, game.world_planes + 3 * size_t(game.plane_size), 0),
+                  3 * int64_t(game.plane_size))
+            << c.what;
+    }
 }
 
 TEST_F(overworld_map_test, a_read_only_file_loads)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/files.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -82,7 +83,7 @@ bool read_into_slot(std::FILE* file, image_slot& image)
 bool load_bmp(const char* path, int32_t slot)
 {
     if (slot < 0 || slot >= game.image_capacity || !game.image_table) return false;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = open_data_file(path);
     if (!file) return false;
     const bool loaded = read_into_slot(file, game.image_table[slot]);
     std::fclose(file);

@@ -1,5 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -46,4 +50,20 @@ std::string default_data_folder()
     const std::string installed = (std::filesystem::path(executable) / ".." / "share" / "tarnwick").string();
     if (!holds_data(executable) && holds_data(installed)) return installed;
     return executable;
+}
+
+std::FILE* open_data_file(const std::string& path)
+{
+    // Opened without waiting (a pipe would wait for a writer), then kept only
+    // if it is an ordinary file.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (!file) close(descriptor);
+    return file;
 }

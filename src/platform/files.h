@@ -1,6 +1,7 @@
 #pragma once
 // Where the program's data lives: the folder that holds map/ and the bmp_*
 // folders. Files are named with portable relative paths ("map/8.overworld").
+#include <cstdio>
 #include <string>
 
 void set_data_folder(const std::string& folder);
@@ -13,3 +14,7 @@ std::string data_path(const std::string& relative);
 std::string default_data_folder();
 // Whether a folder looks like a data folder (holds map/ or a bmp_* folder).
 bool holds_data(const std::string& folder);
+// Opens a data file for reading in binary, or returns null. Only an ordinary
+// file opens: a folder, a pipe or a device of that name counts as no file,
+// so that the program never waits on one or reads from it without end.
+std::FILE* open_data_file(const std::string& path);

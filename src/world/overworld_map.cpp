@@ -15,7 +15,7 @@ std::string overworld_file_name(int32_t map_number)
 
 void load_overworld(int32_t map_number, int32_t level_count_to_read)
 {
-    std::FILE* file = std::fopen(overworld_file_name(map_number).c_str(), "rb");
+    std::FILE* file = open_data_file(overworld_file_name(map_number));
     if (!file) return;
     // The file is a plain dump of the first levels; whatever it holds fills
     // the cells in order, and a short file leaves the rest at 0. Never more
