@@ -42,6 +42,8 @@ TEST(input_script, malformed_lines_name_their_line)
         {"3 cursor 1 2 3\n", "input script line 1: unexpected '3'"},
         {"3 type env4-teleport\n", "input script line 1: cannot type '-'"},
         {"3 type \n", "input script line 1: nothing to type"},
+        // The last character would need frame 2147483648.
+        {"2147483646 type abc\n", "input script line 1: typing runs past the last frame number"},
     };
     for (const case_t& c : cases) {
         input_script script;
@@ -128,6 +130,12 @@ TEST(input_script, typing_taps_one_character_a_frame_with_shift_for_capitals)
     }
     advance_script_to(input, 14);
     for (bool h : input.held) EXPECT_FALSE(h);
+
+    // Typing may end on the last frame number there is.
+    ASSERT_TRUE(parse_input_script("2147483645 type abC\n", parsed, error)) << error;
+    ASSERT_EQ(parsed.events.size(), 4u);
+    EXPECT_EQ(parsed.events.back().frame, 2147483647);
+    EXPECT_EQ(parsed.events.back().key, 'C');
 }
 
 TEST(input_script, arbitrary_text_is_parsed_or_refused_with_a_line_number)

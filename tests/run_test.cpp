@@ -81,6 +81,8 @@ TEST_F(run_test, help_prints_the_usage)
 TEST_F(run_test, usage_errors_exit_with_status_2_before_any_window)
 {
     write("bad.txt", "0 press UP\n1 press NOKEY\n");
+    // Its last character would need frame 2147483648.
+    write("late.txt", "2147483646 type abc\n");
     struct case_t {
         std::string arguments;
         std::string message;
@@ -95,8 +97,12 @@ TEST_F(run_test, usage_errors_exit_with_status_2_before_any_window)
         {"--headless", "--headless needs --frames or an --input script"},
         {"--headless --frames 3 --input " + file("bad.txt").string(),
          "input script line 2: unknown key 'NOKEY'"},
-        {"--headless --frames 3 --input " + file("missing.txt").string(), "cannot read input script"},
-        {"--headless --frames 3 --data " + file("nowhere").string(), "data folder"},
+        {"--headless --frames 3 --input " + file("missing.txt").string(), "missing.txt' cannot be read"},
+        {"--headless --frames 3 --input " + folder.string(), "' is a folder, not a file"},
+        {"--headless --frames 3 --data " + file("nowhere").string(), "nowhere' does not exist"},
+        {"--headless --frames 3 --data " + file("bad.txt").string(), "bad.txt' is a file, not a folder"},
+        {"--headless --frames 3 --input " + file("late.txt").string(),
+         "input script line 1: typing runs past the last frame number"},
     };
     for (const case_t& c : cases) {
         const run_result result = run(c.arguments);
@@ -241,6 +247,7 @@ TEST_F(run_test, a_typed_teleport_moves_unit_1_and_the_camera)
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string report = read_file(file("r.json"));
     for (const char* expected : {"\"camera_x\": 100,", "\"camera_y\": 200,", "\"camera_level\": 5,",
+                                 "\"console_open\": 1, \"console_line\": \"env4teleport 100 200 5\",",
                                  "\"unit_1\": {\"index\": 1, \"alive\": 1, \"x\": 100, \"y\": 200, \"level\": 5,"})
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
 }
@@ -467,21 +474,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "data folder '/nonexistent/tarnwick' does not exist"}),
     [](const ::testing::TestParamInfo<fault_case>& info) { return std::string(info.param.name); });
 
-TEST_F(run_test, outputs_that_cannot_be_written_fail_the_run)
+TEST_F(run_test, outputs_that_cannot_be_written_fail_before_the_run)
 {
     const std::string nowhere = file("no/such/folder").string();
+    fs::create_directories(file("a_folder"));
     struct case_t {
         std::string arguments;
         std::string message;
     };
     const case_t cases[] = {
         {"--report " + nowhere + "/r.json", "cannot write report"},
+        {"--report " + file("a_folder").string(), "cannot write report"},
         {"--capture 1:" + nowhere + "/f.bmp", "cannot write capture"},
+        {"--capture 1:" + file("a_folder").string(), "cannot write capture"},
     };
     for (const case_t& c : cases) {
-        const run_result result = run("--headless --no-sleep --frames 3 " + c.arguments + data());
+        // The run never starts: a capture of its first frame that could be
+        // written is not, and the report that could be written is not left
+        // behind as an empty file either.
+        fs::remove(file("first.bmp"));
+        fs::remove(file("good.json"));
+        const run_result result = run("--headless --no-sleep --frames 100000 --capture 0:" +
+                                      file("first.bmp").string() + " --report " + file("good.json").string() +
+                                      " " + c.arguments + data());
         EXPECT_EQ(result.status, 1) << c.arguments;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(file("first.bmp"))) << c.arguments;
+        if (c.arguments.find("--report") == std::string::npos) {
+            EXPECT_FALSE(fs::exists(file("good.json"))) << c.arguments;
+        }
     }
     const run_result late =
         run("--headless --no-sleep --frames 3 --capture 7:" + file("f.bmp").string() + data());

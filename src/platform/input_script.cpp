@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -98,6 +99,9 @@ bool parse_input_script(const std::string& text, input_script& script, std::stri
             if (start == std::string::npos) return fail("nothing to type");
             rest.erase(0, start);
             while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+            // One character a frame: the last one must still have a frame number.
+            if (int64_t(frame) + int64_t(rest.size()) - 1 > std::numeric_limits<int32_t>::max())
+                return fail("typing runs past the last frame number");
             int32_t at = frame;
             for (char c : rest) {
                 int32_t key = 0;

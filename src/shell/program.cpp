@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "console/console.h"
 #include "draw/framebuffer.h"
@@ -52,13 +52,51 @@ void keep_camera_within_start_bounds()
     if (game.camera_level > game.level_count - 1) game.camera_level = game.level_count - 1;
 }
 
-bool read_text_file(const std::string& path, std::string& text)
+// Reads a whole text file; false with the reason when it cannot be read.
+bool read_text_file(const std::string& path, std::string& text, std::string& reason)
 {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        reason = "is a folder, not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    text = contents.str();
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        reason = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// Whether a file can be written at path, tried before the run so that a run
+// is not spent for a report or capture that cannot be kept. Appending leaves
+// an existing file as it is; a file made for the try is removed again.
+bool can_write_file(const std::string& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return false;
+    const bool existed = std::filesystem::exists(path, ignored);
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) return false;
+    std::fclose(file);
+    if (!existed) std::filesystem::remove(path, ignored);
+    return true;
+}
+
+// Every output the run was asked for can be written; says which cannot.
+bool outputs_writable(const run_options& options)
+{
+    if (!options.report_file.empty() && !can_write_file(options.report_file)) {
+        std::fprintf(stderr, "tarnwick: cannot write report '%s'\n", options.report_file.c_str());
+        return false;
+    }
+    for (const capture_request& capture : options.captures) {
+        if (!can_write_file(capture.file)) {
+            std::fprintf(stderr, "tarnwick: cannot write capture '%s'\n", capture.file.c_str());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -74,9 +112,9 @@ int prepare_run(const run_options& options)
 {
     bool script_ends_run = false;
     if (!options.input_file.empty()) {
-        std::string text, error;
-        if (!read_text_file(options.input_file, text)) {
-            std::fprintf(stderr, "tarnwick: cannot read input script '%s'\n", options.input_file.c_str());
+        std::string text, error, reason;
+        if (!read_text_file(options.input_file, text, reason)) {
+            std::fprintf(stderr, "tarnwick: input script '%s' %s\n", options.input_file.c_str(), reason.c_str());
             return 2;
         }
         input_script script;
@@ -92,7 +130,9 @@ int prepare_run(const run_options& options)
     if (!options.data_folder.empty()) {
         std::error_code ignored;
         if (!std::filesystem::is_directory(options.data_folder, ignored)) {
-            std::fprintf(stderr, "tarnwick: data folder '%s' does not exist\n", options.data_folder.c_str());
+            const bool is_file = std::filesystem::exists(options.data_folder, ignored);
+            std::fprintf(stderr, "tarnwick: data folder '%s' %s\n", options.data_folder.c_str(),
+                         is_file ? "is a file, not a folder" : "does not exist");
             return 2;
         }
         set_data_folder(options.data_folder);
@@ -106,7 +146,17 @@ int prepare_run(const run_options& options)
     configure_platform(settings);
     fixed_seed = options.has_seed;
     seed_value = options.seed;
-    return 0;
+    return outputs_writable(options) ? 0 : 1;
+}
+
+// The captures asked for by the run in progress, and whether every one so
+// far could be written.
+const run_options* run_in_progress = nullptr;
+bool captures_written = true;
+
+void capture_this_frame()
+{
+    if (run_in_progress && !capture_requested_frames(*run_in_progress)) captures_written = false;
 }
 
 void warn_missed_captures(const run_options& options)
@@ -172,7 +222,7 @@ void draw_coarse_blocks(int coarse_level)
     const uint8_t grey[3] = {128, 128, 128}, green[3] = {0, 128, 0};
     const uint32_t mountainous_word = framebuffer_word(grey), open_word = framebuffer_word(green);
     for (int j = 0; j < 64; ++j) {
-        const uint8_t* row = game.world_planes + cell_index(0, j, coarse_level);
+        const uint8_t* row = level_row(0, j, coarse_level, 64);
         if (inside) {
             uint8_t* target =
                 game.framebuffer + (size_t(game.overview_y + j) * game.screen_width + game.overview_x) * 4;
@@ -243,11 +293,12 @@ void finish_frame()
     game.frame_counter += 1;
 }
 
-void run_frame()
+void run_frame(void (*after_present)())
 {
     begin_frame();
     compose_frame();
     present_frame();
+    if (after_present) after_present();
     finish_frame();
 }
 
@@ -266,19 +317,15 @@ int run_program(int argc, const char* const* argv)
         return 1;
     }
     using clock = std::chrono::steady_clock;
-    // A run that could not write what it was asked to write says so in its status.
-    int status = 0;
+    run_in_progress = &options;
+    captures_written = true;
     frame_timing timing;
     const clock::time_point run_start = clock::now();
     while (!game.quit_requested) {
         const clock::time_point frame_start = clock::now();
         const double slept_before = pauses_so_far().slept_ms;
         const int32_t frame = game.frame_counter;
-        begin_frame();
-        compose_frame();
-        present_frame();
-        if (!capture_requested_frames(options)) status = 1;
-        finish_frame();
+        run_frame(capture_this_frame);
         const double paused_ms = pauses_so_far().slept_ms - slept_before;
         const double ms =
             std::chrono::duration<double, std::milli>(clock::now() - frame_start).count() - paused_ms;
@@ -289,6 +336,9 @@ int run_program(int argc, const char* const* argv)
         timing.frames += 1;
         sample_resident_memory(timing, frame);
     }
+    run_in_progress = nullptr;
+    // A run that could not write what it was asked to write says so in its status.
+    int status = captures_written ? 0 : 1;
     timing.wall_seconds = std::chrono::duration<double>(clock::now() - run_start).count();
     sample_resident_memory(timing, game.frame_counter - 1, true);
     warn_missed_captures(options);

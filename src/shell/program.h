@@ -13,8 +13,9 @@ void compose_frame();
 // Frame steps 14..18: window, camera and program keys, the message pump and
 // the frame counter.
 void finish_frame();
-// One whole main-loop pass.
-void run_frame();
+// One whole main-loop pass; after_present, when given, runs right after the
+// frame has been presented (the run's captures).
+void run_frame(void (*after_present)() = nullptr);
 
 // The six status lines.
 void draw_status_lines();

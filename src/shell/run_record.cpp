@@ -32,6 +32,31 @@ struct json_object {
         first = false;
         return *this;
     }
+    json_object& text(const char* name, const char* value)
+    {
+        out << (first ? "" : ", ") << '"' << name << "\": ";
+        quoted(out, value);
+        first = false;
+        return *this;
+    }
+    // A JSON string: quotes, backslashes and control characters escaped.
+    static void quoted(std::ostringstream& out, const char* value)
+    {
+        out << '"';
+        for (const char* c = value; *c; ++c) {
+            const unsigned char byte = static_cast<unsigned char>(*c);
+            if (byte == '"' || byte == '\\') {
+                out << '\\' << *c;
+            } else if (byte < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                out << escaped;
+            } else {
+                out << *c;
+            }
+        }
+        out << '"';
+    }
 };
 
 void unit_json(std::ostringstream& out, int32_t u)
@@ -145,6 +170,8 @@ std::string run_report_json(const frame_timing& timing)
         .field("overview_y", game.overview_y)
         .field("unit_step_period", game.unit_step_period)
         .field("screensaver_mode", game.screensaver_mode)
+        .field("console_open", game.console_open)
+        .text("console_line", game.console_line)
         .field("frame_counter", game.frame_counter);
     out << "}, \"unit_1\": ";
     unit_json(out, 1);
