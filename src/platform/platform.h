@@ -79,6 +79,12 @@ void kill_gl_window();
 int open_main_window();
 // Takes one message off the queue and handles it; 0 when the queue was empty.
 int pump_messages();
+// Puts a message on the window's queue as the system would: the window
+// becoming active or inactive, or the user closing it.
+enum class window_message { activate, deactivate, close };
+void post_window_message(window_message message);
+// Whether the system screensaver and monitor power-down are held off now.
+bool system_screensaver_held_off();
 // Shows the back buffer of the window's GL surface.
 void swap_buffers();
 // The system cursor over the window.

@@ -27,11 +27,18 @@ bool step_fails(int step)
 }
 
 // The window procedure: closing the window ends the main loop after the
-// current frame; the system screensaver is held off while the window exists.
+// current frame; the system screensaver and monitor power-down are held off
+// while the window is the active one, and allowed again when it is not.
 void window_proc(const SDL_Event& event)
 {
     if (event.type == SDL_QUIT) game.quit_requested = 1;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) game.quit_requested = 1;
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: game.quit_requested = 1; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SDL_DisableScreenSaver(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: SDL_EnableScreenSaver(); break;
+    default: break;
+    }
 }
 
 // SDL falls back to drivers that show nothing when no display answers; a
@@ -44,7 +51,8 @@ bool shows_nothing(const char* driver)
 bool register_window_class()
 {
     if (settings.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // The screensaver is held off only while the window is active (window_proc).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     if (!settings.headless && !std::getenv("SDL_VIDEODRIVER") && shows_nothing(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -176,7 +184,6 @@ int create_gl_window(const char* title, int width, int height)
     // 9. Shown in front, with the keyboard.
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
-    SDL_DisableScreenSaver();
     close_input_window();
     // 10. The fixed GL state and projection.
     resize_gl_scene();
@@ -223,6 +230,23 @@ int pump_messages()
     if (!SDL_PollEvent(&event)) return 0;
     window_proc(event);
     return 1;
+}
+
+void post_window_message(window_message message)
+{
+    if (!game.main_window) return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(game.main_window));
+    event.window.event = message == window_message::activate     ? SDL_WINDOWEVENT_FOCUS_GAINED
+                         : message == window_message::deactivate ? SDL_WINDOWEVENT_FOCUS_LOST
+                                                                 : SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}
+
+bool system_screensaver_held_off()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) && !SDL_IsScreenSaverEnabled();
 }
 
 void swap_buffers()
