@@ -1,7 +1,10 @@
 // The program's step pass, which shares its searches between two threads,
 // against the plain pass that takes one unit after another: the same units,
 // the same stored paths and the same draws, pass after pass.
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/files.h"
@@ -11,6 +14,38 @@
 #include "world/overworld_map.h"
 #include "world/planes.h"
 #include "world/random.h"
+
+namespace {
+
+// Allocations through operator new while counting is on, from any thread.
+std::atomic<bool> counting_allocations{false};
+std::atomic<int64_t> allocations{0};
+
+// Out of line, so that the compiler does not pair a delete of the tests with
+// a new it saw and warn that free does not match it.
+[[gnu::noinline]] void release_block(void* block)
+{
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (counting_allocations) allocations += 1;
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    release_block(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    release_block(block);
+}
 
 namespace {
 
@@ -81,6 +116,25 @@ TEST_F(step_pass_test, shared_searches_leave_what_the_one_by_one_pass_leaves)
             ASSERT_EQ(plain[pass][i], shared[pass][i])
                 << "entry " << i << " after the pass of frame " << pass * 10;
     }
+}
+
+TEST_F(step_pass_test, a_pass_allocates_nothing)
+{
+    // Frame 0's pass, where every seeded unit plans at once, shares its
+    // searches with the second thread; frames 10 and 20 take one cell each.
+    seed_random(1);
+    seed_units();
+    wander_units();
+    for (int pass = 0; pass < 3; ++pass) {
+        allocations = 0;
+        counting_allocations = true;
+        advance_units();
+        counting_allocations = false;
+        EXPECT_EQ(allocations, 0) << "pass " << pass;
+    }
+    int32_t walking = 0;
+    for (int32_t u = 2; u <= 255; ++u) walking += game.unit_table[u].move_phase == 1;
+    EXPECT_GT(walking, 100) << "the passes planned and walked";
 }
 
 }  // namespace

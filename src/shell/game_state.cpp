@@ -11,6 +11,7 @@
 #include "draw/framebuffer.h"
 #include "platform/platform.h"
 #include "shell/allocate.h"
+#include "units/movement.h"
 #include "world/definitions.h"
 #include "world/tile_codes.h"
 #include "world/trig_tables.h"
@@ -50,6 +51,7 @@ void init_game_state()
     create_path_search(game.pathfinder);
     game.search_helper = allocate_table<path_search>(1);
     create_search_helper(game.search_helper, game.pathfinder);
+    start_step_passes();
     game.cube_batch = allocate_table<float>(cube_batch_floats());
     game.cube_draws = allocate_table<int32_t>(cube_draw_entries());
     load_image_sets();
@@ -75,6 +77,7 @@ void free_game_state()
     release_table(game.unit_table);
     release_table(game.feature_list);
     release_table(game.definition_table);
+    stop_step_passes();
     if (game.search_helper) destroy_search_helper(game.search_helper);
     release_table(game.search_helper);
     if (game.pathfinder) destroy_path_search(game.pathfinder);

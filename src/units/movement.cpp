@@ -1,13 +1,14 @@
 #include "units/movement.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
-#include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "platform/platform.h"
+#include "shell/allocate.h"
 #include "shell/game_state.h"
 #include "world/random.h"
 #include "world/tile_codes.h"
@@ -202,61 +203,91 @@ bool takes_part_in_step_pass(const unit_record& unit)
     return unit.alive == 1 && unit.hidden == 0 && unit.has_order == 1;
 }
 
-// Fewer searches than this are not worth a second thread.
+// Fewer searches than this are not worth a second thread, nor the staged
+// pass: the one-by-one pass does them in the same order and needs no coarse
+// search again at the end.
 constexpr int32_t searches_worth_sharing = 4;
 
+// The step pass's second thread, started with the state tables and ended
+// with them, and woken for the shared parts of a pass. A thread made for each
+// pass cost an allocation and tens of microseconds every time.
+struct pass_helper {
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable wake;      // a job was posted, or the helper must end
+    std::condition_variable finished;  // the job posted last is done
+    void (*job)(path_search& search, void* context) = nullptr;  // waiting or running, null when idle
+    void* context = nullptr;
+    bool stopping = false;
+};
+pass_helper helper;
+
+void run_helper()
+{
+    std::unique_lock<std::mutex> hold(helper.lock);
+    for (;;) {
+        helper.wake.wait(hold, [] { return helper.job || helper.stopping; });
+        if (!helper.job) return;
+        hold.unlock();
+        helper.job(*game.search_helper, helper.context);
+        hold.lock();
+        helper.job = nullptr;
+        helper.finished.notify_one();
+    }
+}
+
 // Runs work(search, i) for i in 0..count-1: on the main context, and when
-// there is enough work, on the helper context in a second thread as well.
+// there is enough work, on the helper's context in its thread as well.
 // Every item touches only its own unit, so which thread takes it changes
 // nothing but the time.
 template <class Work> void share_out(int32_t count, int32_t searches, const Work& work)
 {
-    std::atomic<int32_t> next{0};
-    auto drain = [&](path_search& search) {
-        for (int32_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(search, i);
-    };
-    std::thread helper;
-    static const bool two_cores = std::thread::hardware_concurrency() > 1;
-    if (searches >= searches_worth_sharing && two_cores) {
-        try {
-            helper = std::thread(drain, std::ref(*game.search_helper));
-        } catch (const std::system_error&) {
-            // No second thread to be had: the main thread does it all.
+    struct shared_items {
+        std::atomic<int32_t> next{0};
+        int32_t count;
+        const Work* work;
+        static void drain(path_search& search, void* context)
+        {
+            shared_items& items = *static_cast<shared_items*>(context);
+            for (int32_t i = items.next.fetch_add(1); i < items.count; i = items.next.fetch_add(1))
+                (*items.work)(search, i);
         }
+    };
+    shared_items items;
+    items.count = count;
+    items.work = &work;
+    const bool shared = searches >= searches_worth_sharing && helper.thread.joinable();
+    if (shared) {
+        std::lock_guard<std::mutex> hold(helper.lock);
+        helper.job = shared_items::drain;
+        helper.context = &items;
+        helper.wake.notify_one();
     }
-    drain(*game.pathfinder);
-    if (helper.joinable()) helper.join();
+    shared_items::drain(*game.pathfinder, &items);
+    if (shared) {
+        std::unique_lock<std::mutex> hold(helper.lock);
+        helper.finished.wait(hold, [] { return helper.job == nullptr; });
+    }
 }
 
-// The units of one step pass, in index order, kept between passes so that a
-// pass allocates nothing.
+// The units of one step pass, in index order, in tables made with the state
+// tables so that a pass allocates nothing.
 struct step_pass_lists {
-    std::vector<int32_t> planners;  // phase 0 or 2: a coarse search first
-    std::vector<coarse_outcome> outcomes;
-    std::vector<int32_t> walkers;  // phase 1 once planned
+    int32_t* planners = nullptr;  // phase 0 or 2: a coarse search first
+    coarse_outcome* outcomes = nullptr;
+    int32_t planner_count = 0;
+    int32_t* walkers = nullptr;  // phase 1 once planned
+    int32_t walker_count = 0;
 };
-
-step_pass_lists& pass_lists()
-{
-    static step_pass_lists lists;
-    if (lists.planners.capacity() < size_t(game.unit_capacity)) {
-        lists.planners.reserve(size_t(game.unit_capacity));
-        lists.outcomes.reserve(size_t(game.unit_capacity));
-        lists.walkers.reserve(size_t(game.unit_capacity));
-    }
-    lists.planners.clear();
-    lists.outcomes.clear();
-    lists.walkers.clear();
-    return lists;
-}
+step_pass_lists lists;
 
 // The scratch record's path store ends as the one-by-one pass leaves it: with
 // the last coarse path found. The searches ran without storing, so the last
 // found one is searched again, and the scratch record is then put back as the
 // last planning unit left it.
-void store_last_coarse_path(const step_pass_lists& lists)
+void store_last_coarse_path()
 {
-    for (size_t i = lists.planners.size(); i-- > 0;) {
+    for (int32_t i = lists.planner_count; i-- > 0;) {
         if (!lists.outcomes[i].found) continue;
         unit_record& scratch = game.unit_table[scratch_unit];
         const unit_record left = scratch;
@@ -265,6 +296,57 @@ void store_last_coarse_path(const step_pass_lists& lists)
         scratch = left;
         return;
     }
+}
+
+// The searches a pass will make, about: a coarse and then a fine one for
+// each unit that plans, a fine one for each unit that has lost its path.
+int32_t searches_ahead()
+{
+    int32_t searches = 0;
+    for (int32_t u = 0; u < game.unit_capacity; ++u) {
+        const unit_record& unit = game.unit_table[u];
+        if (!takes_part_in_step_pass(unit)) continue;
+        if (unit.move_phase == 0 || unit.move_phase == 2 ||
+            (unit.move_phase == 1 && game.pathfinder->path_step[u] == no_path))
+            searches += 1;
+    }
+    return searches;
+}
+
+// The same pass in three stages. A unit's searches depend only on its own
+// record and the world, and the only draws of a pass are the waypoints, made
+// in unit order after each unit's coarse search. So the coarse searches can
+// all run first, side by side; the waypoints are then drawn in unit order;
+// and the fine searches and steps run side by side again.
+void advance_units_staged()
+{
+    lists.planner_count = 0;
+    for (int32_t u = 0; u < game.unit_capacity; ++u) {
+        const unit_record& unit = game.unit_table[u];
+        if (!takes_part_in_step_pass(unit)) continue;
+        if (unit.move_phase == 0 || unit.move_phase == 2) lists.planners[lists.planner_count++] = u;
+    }
+    const int32_t planners = lists.planner_count;
+    share_out(planners, planners, [](path_search& search, int32_t i) {
+        lists.outcomes[i] = search_coarse_step(search, game.unit_table[lists.planners[i]]);
+    });
+
+    for (int32_t i = 0; i < planners; ++i) {
+        stand_in_for(lists.planners[i]);
+        finish_coarse_planning(lists.planners[i], lists.outcomes[i]);
+    }
+    store_last_coarse_path();
+
+    int32_t searches = 0;
+    lists.walker_count = 0;
+    for (int32_t u = 0; u < game.unit_capacity; ++u) {
+        const unit_record& unit = game.unit_table[u];
+        if (!takes_part_in_step_pass(unit) || unit.move_phase != 1) continue;
+        lists.walkers[lists.walker_count++] = u;
+        searches += game.pathfinder->path_step[u] == no_path;
+    }
+    share_out(lists.walker_count, searches,
+              [](path_search& search, int32_t i) { step_towards_waypoint(search, lists.walkers[i]); });
 }
 
 }  // namespace
@@ -308,41 +390,44 @@ void advance_units_one_by_one()
     }
 }
 
-// The same pass in three stages. A unit's searches depend only on its own
-// record and the world, and the only draws of a pass are the waypoints, made
-// in unit order after each unit's coarse search. So the coarse searches can
-// all run first, side by side; the waypoints are then drawn in unit order;
-// and the fine searches and steps run side by side again.
 void advance_units()
 {
-    step_pass_lists& lists = pass_lists();
-    for (int32_t u = 0; u < game.unit_capacity; ++u) {
-        const unit_record& unit = game.unit_table[u];
-        if (!takes_part_in_step_pass(unit)) continue;
-        if (unit.move_phase == 0 || unit.move_phase == 2) lists.planners.push_back(u);
-    }
-    const int32_t planners = int32_t(lists.planners.size());
-    lists.outcomes.resize(lists.planners.size());
-    share_out(planners, planners, [&](path_search& search, int32_t i) {
-        lists.outcomes[size_t(i)] = search_coarse_step(search, game.unit_table[lists.planners[size_t(i)]]);
-    });
+    // A pass of a few searches gains nothing from a second thread.
+    if (!helper.thread.joinable() || searches_ahead() < searches_worth_sharing)
+        advance_units_one_by_one();
+    else
+        advance_units_staged();
+}
 
-    for (int32_t i = 0; i < planners; ++i) {
-        stand_in_for(lists.planners[size_t(i)]);
-        finish_coarse_planning(lists.planners[size_t(i)], lists.outcomes[size_t(i)]);
+void start_step_passes()
+{
+    const size_t units = size_t(game.unit_capacity);
+    lists.planners = allocate_table<int32_t>(units);
+    lists.outcomes = allocate_table<coarse_outcome>(units);
+    lists.walkers = allocate_table<int32_t>(units);
+    static const bool two_cores = std::thread::hardware_concurrency() > 1;
+    if (!two_cores || helper.thread.joinable()) return;
+    helper.stopping = false;
+    try {
+        helper.thread = std::thread(run_helper);
+    } catch (const std::system_error&) {
+        // No second thread to be had: every pass runs on the main thread.
     }
-    store_last_coarse_path(lists);
+}
 
-    int32_t searches = 0;
-    for (int32_t u = 0; u < game.unit_capacity; ++u) {
-        const unit_record& unit = game.unit_table[u];
-        if (!takes_part_in_step_pass(unit) || unit.move_phase != 1) continue;
-        lists.walkers.push_back(u);
-        searches += game.pathfinder->path_step[u] == no_path;
+void stop_step_passes()
+{
+    if (helper.thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(helper.lock);
+            helper.stopping = true;
+            helper.wake.notify_one();
+        }
+        helper.thread.join();
     }
-    share_out(int32_t(lists.walkers.size()), searches, [&](path_search& search, int32_t i) {
-        step_towards_waypoint(search, lists.walkers[size_t(i)]);
-    });
+    release_table(lists.planners);
+    release_table(lists.outcomes);
+    release_table(lists.walkers);
 }
 
 void issue_move_order(int32_t u, int32_t x, int32_t y)

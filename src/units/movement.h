@@ -5,6 +5,10 @@
 // One step pass over every unit with an order: plan where needed, then take
 // one cell of the path. Its searches run on two threads when there are many.
 void advance_units();
+// The pass's tables and its second thread, made with the state tables and
+// ended with them, so that no pass allocates or starts a thread.
+void start_step_passes();
+void stop_step_passes();
 // The same pass taking each unit completely before the next, on one thread:
 // the plain form the staged pass must match.
 void advance_units_one_by_one();
