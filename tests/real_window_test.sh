@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
-# The program with no options in a real X window: found by its title, checked
-# for its size, sent a real arrow key and Escape through the X server, and
-# expected to exit with status 0 within a few seconds.
+# The program in a real X window: found by its title, checked for its size,
+# sent a real pointer motion, the N key, an arrow key and Escape through the X
+# server, and expected to exit with status 0 within a few seconds, its report
+# showing the panel moved under the pointer.
 set -u
 exe=$1
+program=""
 fail() { echo "real_window: $*" >&2; exit 1; }
 
-display=":$((100 + $$ % 400))"
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+work=$(mktemp -d)
+# Xvfb picks a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$program" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
+trap 'kill $program "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
 # A cold machine (first Xvfb, first Mesa start) can take many seconds.
 for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer"
 
-work=$(mktemp -d)
 cd "$work" || fail "no work folder"
-"$exe" &
+"$exe" --report "$work/report.json" &
 program=$!
 
 window=""
@@ -44,7 +48,12 @@ press() {
     xdotool keyup "$1"
 }
 sleep 2
-xdotool mousemove --window "$window" 640 480
+# The pointer moved by the X server's test extension, as remote input moves it:
+# window pixel (300, 200) of the 1280 x 960 window is framebuffer pixel
+# (150, 380), y counted up from the bottom. N then moves the panel there.
+xdotool mousemove --window "$window" 300 200
+sleep 0.3
+press n
 press Right
 for _ in $(seq 20); do
     press Escape
@@ -57,4 +66,11 @@ kill -0 "$program" 2>/dev/null && fail "still running after Escape"
 wait "$program"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
+report=$(cat "$work/report.json")
+for expected in '"overview_visible": 0' '"overview_x": 150' '"overview_y": 380'; do
+    case "$report" in
+    *"$expected"*) ;;
+    *) fail "the report lacks $expected: $report" ;;
+    esac
+done
 echo "real_window: window $geometry at $position titled TARNWICK, ended by Escape with status 0"

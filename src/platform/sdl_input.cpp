@@ -39,7 +39,10 @@ SDL_Keycode keycode_of(int virtual_key)
 bool real_key_held(int virtual_key)
 {
     if (virtual_key == vk_lbutton || virtual_key == vk_rbutton || virtual_key == vk_mbutton) {
-        const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+        // As for the position: the window's own state while it has the mouse.
+        const bool focused = SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetMouseFocus();
+        const Uint32 buttons =
+            focused ? SDL_GetMouseState(nullptr, nullptr) : SDL_GetGlobalMouseState(nullptr, nullptr);
         if (virtual_key == vk_lbutton) return buttons & SDL_BUTTON_LMASK;
         if (virtual_key == vk_rbutton) return buttons & SDL_BUTTON_RMASK;
         return buttons & SDL_BUTTON_MMASK;
@@ -66,6 +69,34 @@ void scripted_screen_position(void* window, int32_t& screen_x, int32_t& screen_y
     screen_y = rect.bottom - int32_t(std::floor((script->cursor_y + 0.5) * height / rows));
 }
 
+// The pointer's screen position now. While a window of ours has the mouse,
+// its own state follows every motion the window is sent; the global state
+// may not: under X with synthetic or remote input it can keep an old position
+// until a button is pressed.
+void pointer_screen_position(int32_t& screen_x, int32_t& screen_y)
+{
+    int x = 0, y = 0;
+    if (SDL_Window* focus = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetMouseFocus() : nullptr) {
+        int window_x = 0, window_y = 0;
+        SDL_GetMouseState(&x, &y);
+        SDL_GetWindowPosition(focus, &window_x, &window_y);
+        x += window_x;
+        y += window_y;
+    } else {
+        SDL_GetGlobalMouseState(&x, &y);
+    }
+    screen_x = x;
+    screen_y = y;
+}
+
+// Every reading of one frame sees the same pointer: the first reading of the
+// frame is kept until the frame counter moves on.
+struct frame_pointer {
+    int32_t frame = -1;
+    int32_t x = 0, y = 0;
+};
+frame_pointer pointer_of_frame;
+
 void cursor_screen_position(void* window, int32_t& screen_x, int32_t& screen_y)
 {
     if (script) {
@@ -73,10 +104,12 @@ void cursor_screen_position(void* window, int32_t& screen_x, int32_t& screen_y)
         scripted_screen_position(window, screen_x, screen_y);
         return;
     }
-    int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    screen_x = x;
-    screen_y = y;
+    if (pointer_of_frame.frame != game.frame_counter) {
+        pointer_screen_position(pointer_of_frame.x, pointer_of_frame.y);
+        pointer_of_frame.frame = game.frame_counter;
+    }
+    screen_x = pointer_of_frame.x;
+    screen_y = pointer_of_frame.y;
 }
 
 }  // namespace
@@ -95,6 +128,7 @@ void use_input_script(const input_script& parsed)
 void use_real_input()
 {
     script.reset();
+    pointer_of_frame = frame_pointer{};
     platform_settings settings = current_settings();
     settings.frame_limit = 0;
     configure_platform(settings);
