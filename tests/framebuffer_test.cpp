@@ -223,30 +223,49 @@ TEST_F(framebuffer_test, circles_write_exactly_their_outline_into_the_scratch_ca
     }
 }
 
-TEST_F(framebuffer_test, a_huge_radius_draws_the_arc_of_radius_9999)
+TEST_F(framebuffer_test, a_huge_radius_draws_the_arcs_of_radius_9999)
 {
-    // Centre 9999 rows above row 240: the bottom of the circle touches row 240
-    // and its arc rises to row 246 at the screen's sides. Each row is listed
-    // as its runs of written columns.
-    struct row_runs {
-        int y;
-        std::vector<std::pair<int, int>> runs;
+    // Radius 20000 is drawn as 9999, in steps of 50 / 9999 degrees. The
+    // written pixels are listed as straight runs from (x0, y0) to (x1, y1).
+    struct run {
+        int x0, y0, x1, y1;
     };
-    const row_runs rows[] = {
-        {240, {{319, 321}}},
-        {241, {{179, 318}, {322, 461}}},
-        {242, {{121, 178}, {462, 519}}},
-        {243, {{76, 120}, {520, 564}}},
-        {244, {{38, 75}, {565, 602}}},
-        {245, {{5, 37}, {603, 635}}},
-        {246, {{0, 4}, {636, 639}}},
+    struct arc_case {
+        double cx, cy;
+        std::vector<run> runs;
     };
-    point_set expected;
-    for (const row_runs& row : rows)
-        for (auto [first, last] : row.runs)
-            for (int x = first; x <= last; ++x) expected.insert({x, row.y});
-    draw_circle(320.0, 10239.0, 20000.0, 1, 2, 3);
-    EXPECT_EQ(written_scratch_pixels(1, 2, 3), expected);
+    const arc_case arcs[] = {
+        // The bottom of the circle, 9999 rows below the centre (truncated to
+        // 10232): a flat arc that rises to the right.
+        {0.9,
+         10232.9,
+         {{0, 233, 1, 233},     {2, 234, 141, 234},   {142, 235, 199, 235}, {200, 236, 244, 236},
+          {245, 237, 282, 237}, {283, 238, 315, 238}, {316, 239, 345, 239}, {346, 240, 373, 240},
+          {374, 241, 399, 241}, {400, 242, 423, 242}, {424, 243, 446, 243}, {447, 244, 468, 244},
+          {469, 245, 489, 245}, {490, 246, 509, 246}, {510, 247, 528, 247}, {529, 248, 546, 248},
+          {547, 249, 565, 249}, {565, 250, 582, 250}, {583, 251, 599, 251}, {599, 252, 615, 252},
+          {616, 253, 631, 253}, {632, 254, 639, 254}}},
+        // The right side, near 90 degrees, 9999 columns right of the centre
+        // (truncated to -9679): a steep arc over the whole height.
+        {-9679.6,
+         240.3,
+         {{317, 0, 317, 40},
+          {317, 440, 317, 479},
+          {318, 41, 318, 99},
+          {318, 382, 318, 439},
+          {319, 100, 319, 238},
+          {319, 242, 319, 381},
+          {320, 238, 320, 241}}},
+    };
+    for (const arc_case& arc : arcs) {
+        point_set expected;
+        for (const run& r : arc.runs)
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x) expected.insert({x, y});
+        clear_scratch_buffer();
+        draw_circle(arc.cx, arc.cy, 20000.0, 1, 2, 3);
+        EXPECT_EQ(written_scratch_pixels(1, 2, 3), expected) << "centre " << arc.cx << "," << arc.cy;
+    }
 }
 
 TEST_F(framebuffer_test, circle_radius_is_clamped_to_9999)
