@@ -148,7 +148,7 @@ TEST_F(screensaver_test, each_circle_takes_its_colour_and_centre_from_its_own_dr
                     EXPECT_EQ(has_colour, mark.written)
                         << "seed " << seed << " circle " << k << " at " << c.cx << "," << c.cy << " offset "
                         << mark.dx << "," << mark.dy << " holds " << int(p[0]) << "," << int(p[1]) << ","
-                        << int(p[2]) << " not " << c.red << "," << c.green << "," << c.blue;
+                        << int(p[2]) << ", circle colour " << c.red << "," << c.green << "," << c.blue;
                     checked += 1;
                 }
             }
