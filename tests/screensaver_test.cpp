@@ -2,6 +2,8 @@
 // the generator in a fixed order, and the copy of the canvas in every frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -58,6 +60,100 @@ TEST_F(screensaver_test, a_refresh_draws_a_value_per_pixel_row_by_row_then_twent
         EXPECT_EQ(matching, noise_pixels) << "noise pixels take the draws row by row";
         EXPECT_GT(noise_pixels, mode.width * mode.height * 9 / 10);
         EXPECT_EQ(next_random(), draws.back()) << "exactly W x H + 20 draws";
+    }
+}
+
+struct circle_draw {
+    int red, green, blue, cx, cy;
+};
+
+// The four circles a refresh draws after its width x height noise draws,
+// each from five fresh numbers: blue, green, red, then the centre's row and
+// its column.
+std::vector<circle_draw> circles_after_noise(uint32_t seed, int width, int height)
+{
+    seed_random(seed);
+    for (int i = 0; i < width * height; ++i) next_random();
+    std::vector<circle_draw> circles(4);
+    for (circle_draw& c : circles) {
+        c.blue = next_random() % 255;
+        c.green = next_random() % 255;
+        c.red = next_random() % 255;
+        c.cy = next_random() % height;
+        c.cx = next_random() % width;
+    }
+    return circles;
+}
+
+TEST_F(screensaver_test, each_circle_takes_its_colour_and_centre_from_its_own_draws)
+{
+    // Radius width / 5 has a step of exactly 50 / radius degrees (25/64 of a
+    // degree at 128): the lowest point lies a full radius below the centre,
+    // the highest one pixel less above it (the last step stops short of 180
+    // degrees), and the sides one pixel less to either side.
+    struct landmark {
+        int dx, dy;
+        bool written;
+    };
+    const struct {
+        int width, height;
+        std::vector<landmark> landmarks;
+    } modes[] = {
+        {640,
+         480,
+         {{0, -128, true},
+          {127, 0, true},
+          {-127, 0, true},
+          {0, 127, true},
+          {0, -129, false},
+          {1, -128, false},
+          {-1, -128, false},
+          {128, 0, false},
+          {-128, 0, false},
+          {0, 128, false}}},
+        {320,
+         240,
+         {{0, -64, true},
+          {63, 0, true},
+          {-63, 0, true},
+          {0, 63, true},
+          {0, -65, false},
+          {1, -64, false},
+          {-1, -64, false},
+          {64, 0, false},
+          {-64, 0, false},
+          {0, 64, false}}},
+    };
+    for (const auto& mode : modes) {
+        set_screen_mode(mode.width, mode.height);
+        const double radius = mode.width / 5;
+        int checked = 0;
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            const std::vector<circle_draw> circles = circles_after_noise(seed, mode.width, mode.height);
+            seed_random(seed);
+            show(0);
+            for (size_t k = 0; k < circles.size(); ++k) {
+                const circle_draw& c = circles[k];
+                for (const landmark& mark : mode.landmarks) {
+                    const int x = c.cx + mark.dx, y = c.cy + mark.dy;
+                    if (x < 0 || y < 0 || x >= mode.width || y >= mode.height) continue;
+                    // A later circle passing near the pixel may have drawn over it.
+                    bool covered_later = false;
+                    for (size_t j = k + 1; j < circles.size(); ++j)
+                        covered_later |=
+                            std::abs(std::hypot(x - circles[j].cx, y - circles[j].cy) - radius) < 3.0;
+                    if (covered_later) continue;
+                    const uint8_t* p = game.framebuffer + pixel_offset(x, y);
+                    const bool has_colour = p[0] == c.red && p[1] == c.green && p[2] == c.blue && p[3] == 255;
+                    EXPECT_EQ(has_colour, mark.written)
+                        << "seed " << seed << " circle " << k << " at " << c.cx << "," << c.cy << " offset "
+                        << mark.dx << "," << mark.dy << " holds " << int(p[0]) << "," << int(p[1]) << ","
+                        << int(p[2]) << ", circle colour " << c.red << "," << c.green << "," << c.blue;
+                    checked += 1;
+                }
+            }
+        }
+        EXPECT_GT(checked, 100) << "enough landmarks fall on the screen";
     }
 }
 

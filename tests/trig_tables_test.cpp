@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "test_support.h"
 #include "world/trig_tables.h"
@@ -14,10 +16,27 @@ TEST_F(trig_tables_test, landmark_entries)
     EXPECT_NEAR(game.sine_table[trig_table_entries - 1], 0.0f, 1e-4f);
 }
 
-TEST_F(trig_tables_test, entries_follow_the_shorter_degree_factor)
+TEST_F(trig_tables_test, every_entry_follows_the_shorter_degree_factor_bit_for_bit)
 {
-    // Find entries where the program's factor and the exact one round to
-    // different floats: the table must hold the program's value there.
+    // Entry i: the counter i as a float, turned into radians in double with
+    // pi taken as 3.141592653, its sine and cosine rounded to float.
+    int sine_mismatches = 0, cosine_mismatches = 0;
+    int first_sine_mismatch = -1, first_cosine_mismatch = -1;
+    for (int i = 0; i < trig_table_entries; ++i) {
+        const double angle = double(float(i)) * 0.017453292516666667 / 1000.0;
+        if (std::bit_cast<uint32_t>(game.sine_table[i]) != std::bit_cast<uint32_t>(float(std::sin(angle)))) {
+            if (sine_mismatches++ == 0) first_sine_mismatch = i;
+        }
+        if (std::bit_cast<uint32_t>(game.cosine_table[i]) !=
+            std::bit_cast<uint32_t>(float(std::cos(angle)))) {
+            if (cosine_mismatches++ == 0) first_cosine_mismatch = i;
+        }
+    }
+    EXPECT_EQ(sine_mismatches, 0) << "first at entry " << first_sine_mismatch;
+    EXPECT_EQ(cosine_mismatches, 0) << "first at entry " << first_cosine_mismatch;
+
+    // The shorter factor matters: at some entries the full-precision factor
+    // rounds to a different float.
     int differing = 0;
     for (int i = 1; i < trig_table_entries && differing < 50; i += 997) {
         const float ours = float(std::sin(double(float(i)) * 0.017453292516666667 / 1000.0));
