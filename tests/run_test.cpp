@@ -181,6 +181,63 @@ TEST_F(run_test, scripted_run_reports_and_captures_what_the_keys_did)
         << "the panel, moved under the cursor and hidden, shows no camera dot";
 }
 
+TEST_F(run_test, the_camera_starts_on_unit_1_within_the_start_up_bounds)
+{
+    // Seed 992 puts unit 1 on (1012, 1021) of level 1 in the empty world. The
+    // start-up bounds keep the camera one cell further in (983, 993) than the
+    // per-frame clamp of frame 0 would (984, 994).
+    const run_result near_corner =
+        run("--headless --no-sleep --seed 992 --frames 1 --report " + file("r.json").string() + data());
+    ASSERT_EQ(near_corner.status, 0) << near_corner.err;
+    std::string report = read_file(file("r.json"));
+    for (const char* expected : {"\"camera_x\": 983,", "\"camera_y\": 993,", "\"camera_level\": 1,",
+                                 "\"unit_1\": {\"index\": 1, \"alive\": 1, \"x\": 1012, \"y\": 1021, \"level\": 1,"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+
+    // A level 1 of forest leaves unit 1 empty, on (0, 0) of level 0: the
+    // camera starts on (1, 1).
+    fs::create_directories(folder / "data" / "map");
+    std::ofstream(folder / "data" / "map" / "8.overworld", std::ios::binary)
+        << std::string(1 << 20, '\0') << std::string(1 << 20, '\x0B') << std::string(1 << 20, '\0');
+    const run_result empty_unit =
+        run("--headless --no-sleep --seed 992 --frames 1 --report " + file("r.json").string() + data());
+    ASSERT_EQ(empty_unit.status, 0) << empty_unit.err;
+    report = read_file(file("r.json"));
+    for (const char* expected : {"\"camera_x\": 1,", "\"camera_y\": 1,", "\"camera_level\": 0,",
+                                 "\"unit_1\": {\"index\": 1, \"alive\": 0, \"x\": 0, \"y\": 0, \"level\": 0,"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+}
+
+TEST_F(run_test, the_camera_keys_clamp_before_the_mode_keys_switch)
+{
+    // In the 3D view the camera may reach (1004, 1009). F6 in frame 30, with
+    // the arrows still held: that frame's clamp is the 3D view's, and the
+    // overworld's clamp brings the camera back in the next frame, whose
+    // picture is drawn from (1004, 1009), past the level's far edges.
+    write("corner.txt", "1 tap F5\n2 press RIGHT\n2 press UP\n30 tap F6\n");
+    const std::string common = "--headless --no-sleep --seed 992 --input " + file("corner.txt").string() + data();
+    const run_result at_f6 = run(common + " --frames 31 --report " + file("f6.json").string());
+    ASSERT_EQ(at_f6.status, 0) << at_f6.err;
+    std::string report = read_file(file("f6.json"));
+    for (const char* expected : {"\"camera_x\": 1004,", "\"camera_y\": 1009,", "\"screen_width\": 640,"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+
+    const run_result after = run(common + " --frames 32 --report " + file("after.json").string() + " --capture 31:" +
+                                 file("f31.bmp").string());
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err, "");
+    report = read_file(file("after.json"));
+    for (const char* expected : {"\"camera_x\": 984,", "\"camera_y\": 994,"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    // Unit 1's picture stands in view cell (1012 - 1004, 1021 - 1009); with no
+    // pictures loaded its health bar shows, red and green, in row 16 * 12 + 16.
+    const std::string bmp = read_file(file("f31.bmp"));
+    ASSERT_EQ(bmp.size(), 54u + 640 * 480 * 3);
+    const size_t at = 54 + (size_t(16 * 12 + 16) * 640 + 16 * 8 + 3) * 3;
+    EXPECT_EQ(std::vector<int>({uint8_t(bmp[at + 2]), uint8_t(bmp[at + 1]), uint8_t(bmp[at])}),
+              (std::vector<int>{0, 255, 0}));
+}
+
 TEST_F(run_test, mode_and_zoom_keys_remake_the_window_within_one_run)
 {
     write("modes.txt", "2 tap F5\n"
