@@ -157,7 +157,9 @@ TEST_F(bmp_loader_test, a_second_file_replaces_the_first)
 {
     const std::string first = folder.write("first.bmp", solid_bmp(4, 4, 1, 2, 3)).string();
     const std::string second = folder.write("second.bmp", solid_bmp(8, 8, 4, 5, 6)).string();
+    ASSERT_EQ(game.image_table[slot].channels, 0) << "a slot never loaded";
     ASSERT_TRUE(load_bmp(first.c_str(), slot));
+    EXPECT_EQ(game.image_table[slot].channels, 3);
     ASSERT_TRUE(load_bmp(second.c_str(), slot));
     const image_slot& image = game.image_table[slot];
     EXPECT_EQ(image.width, 8);

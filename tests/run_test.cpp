@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "assets/image_manifest.h"
@@ -47,7 +48,9 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / (std::string("tarnwick_run_") + info->name());
+        // The process number keeps runs of the suite side by side apart.
+        folder = fs::temp_directory_path() /
+                 ("tarnwick_run_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
     }
