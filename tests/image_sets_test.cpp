@@ -124,8 +124,8 @@ TEST_F(image_sets_test, each_cube_texture_is_its_slot_sampled_nearest_with_three
         EXPECT_GT(level_parameter(i, GL_TEXTURE_BLUE_SIZE), 0);
         EXPECT_EQ(level_parameter(i, GL_TEXTURE_ALPHA_SIZE), 0);
         EXPECT_EQ(level_parameter(i, GL_TEXTURE_LUMINANCE_SIZE), 0);
-        EXPECT_EQ(level_parameter(i, GL_TEXTURE_WIDTH), c.side);
-        EXPECT_EQ(level_parameter(i, GL_TEXTURE_HEIGHT), c.side);
+        ASSERT_EQ(level_parameter(i, GL_TEXTURE_WIDTH), c.side);
+        ASSERT_EQ(level_parameter(i, GL_TEXTURE_HEIGHT), c.side);
         EXPECT_EQ(level_parameter(i, GL_TEXTURE_BORDER), 0);
         // No mipmaps are built: level 1 stays undefined.
         GLint level_1_width = -1;
