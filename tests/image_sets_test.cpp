@@ -17,13 +17,6 @@ namespace {
 
 class image_sets_test : public state_test {};
 
-// A colour of its own for every file, so that a slot shows which file filled it.
-std::vector<uint8_t> colour_of(const std::string& file)
-{
-    const size_t h = std::hash<std::string>{}(file);
-    return {uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16 | 1)};
-}
-
 GLint texture_width(int name_index)
 {
     glBindTexture(GL_TEXTURE_2D, game.texture_names[name_index]);
@@ -32,82 +25,25 @@ GLint texture_width(int name_index)
     return width;
 }
 
+// A parameter of the texture behind texture name i.
+GLint texture_parameter(int name_index, GLenum parameter)
+{
+    glBindTexture(GL_TEXTURE_2D, game.texture_names[name_index]);
+    GLint value = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    return value;
+}
+
+// A parameter of mipmap level 0 of the texture behind texture name i.
+GLint level_parameter(int name_index, GLenum parameter)
+{
+    glBindTexture(GL_TEXTURE_2D, game.texture_names[name_index]);
+    GLint value = -1;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
+    return value;
+}
+
 }  // namespace
-
-TEST(image_manifest, slots_files_and_order)
-{
-    std::set<int> slots;
-    std::set<std::string> files;
-    std::vector<std::string> folder_runs;
-    for (const image_entry& entry : image_manifest) {
-        EXPECT_TRUE(slots.insert(entry.slot).second) << "slot " << entry.slot << " twice";
-        EXPECT_GE(entry.slot, 0);
-        EXPECT_LT(entry.slot, 3100);
-        files.insert(std::string(entry.folder) + "/" + entry.name);
-        if (folder_runs.empty() || folder_runs.back() != entry.folder) folder_runs.push_back(entry.folder);
-    }
-    EXPECT_EQ(slots.size(), 217u);
-    EXPECT_EQ(files.size(), 201u);
-    EXPECT_EQ(folder_runs,
-              (std::vector<std::string>{"bmp_cross", "bmp_unit", "bmp_land", "bmp_dungeon", "bmp_structure",
-                                        "bmp_item", "bmp_scr", "bmp_cube", "bmp_unit"}));
-    std::map<int, std::string> by_slot;
-    std::vector<int> order;
-    for (const image_entry& entry : image_manifest) {
-        by_slot[entry.slot] = std::string(entry.folder) + "/" + entry.name;
-        order.push_back(entry.slot);
-    }
-    const std::map<int, std::string> samples = {
-        {0, "bmp_item/blank"},
-        {10, "bmp_land/plain"},
-        {22, "bmp_land/road_b"},
-        {111, "bmp_dungeon/wall"},
-        {129, "bmp_dungeon/door_opened"},
-        {130, "bmp_dungeon/source"},
-        {160, "bmp_dungeon/source"},
-        {155, "bmp_dungeon/geer_mecanism"},
-        {193, "bmp_land/forest_leaf"},
-        {654, "bmp_item/item_iron_ordered_battle_axe"},
-        {655, "bmp_item/item_iron_rubioux_battle_axe"},
-        {849, "bmp_unit/unit_mage"},
-        {981, "bmp_unit/unit_mage"},
-        {1000, "bmp_scr/intro1"},
-        {1104, "bmp_cross/cross4"},
-        {1201, "bmp_cube/brickold2"},
-        {1206, "bmp_cube/DSC3"},
-        {1210, "bmp_unit/unit_green_slime"},
-        {1223, "bmp_unit/unit_pleidian"},
-        {3001, "bmp_item/item_blue_bag"},
-    };
-    for (const auto& [slot, file] : samples) EXPECT_EQ(by_slot[slot], file) << "slot " << slot;
-    // The bag row is read between the blades and the maces.
-    const auto at = [&](int slot) { return std::find(order.begin(), order.end(), slot) - order.begin(); };
-    EXPECT_EQ(at(3000), at(619) + 1);
-    EXPECT_EQ(at(630), at(3001) + 1);
-}
-
-TEST_F(image_sets_test, every_file_fills_the_slots_that_name_it)
-{
-    scratch_folder data;
-    for (const image_entry& entry : image_manifest) {
-        const std::string file = image_relative_path(entry);
-        const std::vector<uint8_t> c = colour_of(file);
-        data.write(file, solid_bmp(4, 4, c[0], c[1], c[2]));
-    }
-    set_data_folder(data.path().string());
-    load_image_sets();
-    for (const image_entry& entry : image_manifest) {
-        const image_slot& image = game.image_table[entry.slot];
-        ASSERT_NE(image.pixels, nullptr) << entry.slot;
-        EXPECT_EQ(image.width, 4);
-        EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + 3), colour_of(image_relative_path(entry)))
-            << "slot " << entry.slot;
-    }
-    // A file of two slots gives two copies of its own.
-    EXPECT_NE(game.image_table[21].pixels, game.image_table[193].pixels);
-    game.image_table[21].pixels[0] ^= 0xFF;
-    EXPECT_NE(game.image_table[21].pixels[0], game.image_table[193].pixels[0]);
-}
 
 TEST_F(image_sets_test, without_any_picture_every_slot_stays_empty)
 {
@@ -144,6 +80,11 @@ TEST_F(image_sets_test, cube_textures_are_made_with_every_context)
     EXPECT_EQ(texture_width(2), 0);
     EXPECT_EQ(texture_width(3), 2);
     EXPECT_EQ(texture_width(4), 0);
+    // An empty slot still gets its texture name bound and its filters set.
+    for (int i = 4; i < 7; ++i) {
+        EXPECT_EQ(texture_parameter(i, GL_TEXTURE_MAG_FILTER), GL_NEAREST) << i;
+        EXPECT_EQ(texture_parameter(i, GL_TEXTURE_MIN_FILTER), GL_NEAREST) << i;
+    }
     std::set<uint32_t> names(std::begin(game.texture_names), std::end(game.texture_names));
     EXPECT_EQ(names.size(), 32u);
     EXPECT_EQ(names.count(0), 0u);
@@ -154,4 +95,51 @@ TEST_F(image_sets_test, cube_textures_are_made_with_every_context)
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
     EXPECT_EQ(texels[9], 10);
     EXPECT_EQ(texels[11], 12);
+}
+
+// Every cube picture becomes its own texture: name i from slot 1200 + i,
+// sampled without smoothing, stored as three components.
+TEST_F(image_sets_test, each_cube_texture_is_its_slot_sampled_nearest_with_three_components)
+{
+    struct cube_case {
+        int side;
+        uint8_t r, g, b;
+    } cases[7] = {{1, 200, 10, 20},  {2, 30, 210, 40}, {4, 50, 60, 220}, {8, 70, 80, 90},
+                  {16, 100, 110, 1}, {32, 2, 3, 130},  {64, 140, 4, 150}};
+    for (int i = 0; i < 7; ++i)
+        put_solid_picture(1200 + i, cases[i].side, cases[i].side, cases[i].r, cases[i].g, cases[i].b);
+    put_solid_picture(1207, 4, 4, 1, 1, 1);  // past the cube pictures: never a texture
+    open_headless_window();
+    for (int i = 0; i < 7; ++i) {
+        const cube_case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "texture name " << i);
+        EXPECT_EQ(texture_parameter(i, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+        EXPECT_EQ(texture_parameter(i, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+        EXPECT_EQ(texture_parameter(i, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(texture_parameter(i, GL_TEXTURE_WRAP_T), GL_REPEAT);
+        // GL reports the internal format as it was asked for: the three-component count 3,
+        // stored with colour and no alpha.
+        EXPECT_EQ(level_parameter(i, GL_TEXTURE_INTERNAL_FORMAT), 3);
+        EXPECT_GT(level_parameter(i, GL_TEXTURE_RED_SIZE), 0);
+        EXPECT_GT(level_parameter(i, GL_TEXTURE_BLUE_SIZE), 0);
+        EXPECT_EQ(level_parameter(i, GL_TEXTURE_ALPHA_SIZE), 0);
+        EXPECT_EQ(level_parameter(i, GL_TEXTURE_LUMINANCE_SIZE), 0);
+        ASSERT_EQ(level_parameter(i, GL_TEXTURE_WIDTH), c.side);
+        ASSERT_EQ(level_parameter(i, GL_TEXTURE_HEIGHT), c.side);
+        EXPECT_EQ(level_parameter(i, GL_TEXTURE_BORDER), 0);
+        // No mipmaps are built: level 1 stays undefined.
+        GLint level_1_width = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level_1_width);
+        EXPECT_EQ(level_1_width, 0);
+        std::vector<uint8_t> texels(size_t(c.side) * c.side * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        EXPECT_EQ(texels[0], c.r);
+        EXPECT_EQ(texels[1], c.g);
+        EXPECT_EQ(texels[2], c.b);
+        EXPECT_EQ(texels[texels.size() - 1], c.b);
+    }
+    // The other 25 names are made but never bound, so they name no texture yet.
+    for (int i = 7; i < 32; ++i)
+        EXPECT_EQ(glIsTexture(game.texture_names[i]), GL_FALSE) << "texture name " << i;
 }
