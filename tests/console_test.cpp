@@ -2,11 +2,15 @@
 // the commands with their clamps and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "draw/text.h"
 #include "shell/game_state.h"
 #include "test_support.h"
 #include "world/tile_codes.h"
@@ -41,7 +45,88 @@ protected:
 
     static uint8_t cell(int x, int y, int level) { return game.world_planes[cell_index(x, y, level)]; }
     static int64_t paused_ms() { return pauses_so_far().milliseconds; }
+    static int64_t pause_count() { return pauses_so_far().count; }
+
+    // Holds the given keys (names separated by spaces) from the current frame on.
+    void hold(const std::string& keys)
+    {
+        std::string text;
+        for (size_t start = 0; start < keys.size();) {
+            size_t end = keys.find(' ', start);
+            if (end == std::string::npos) end = keys.size();
+            if (end > start)
+                text +=
+                    std::to_string(game.frame_counter) + " press " + keys.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
+        script(text);
+    }
+
+    static size_t framebuffer_bytes() { return size_t(game.screen_width) * game.screen_height * 4; }
+    static std::vector<uint8_t> framebuffer_copy()
+    {
+        return std::vector<uint8_t>(game.framebuffer, game.framebuffer + framebuffer_bytes());
+    }
+    // A background the console line is drawn over; it must survive around the text.
+    static void fill_framebuffer(uint8_t byte = 7)
+    {
+        std::memset(game.framebuffer, byte, framebuffer_bytes());
+    }
+
+    // What the large font alone draws of the text in white at the console's
+    // place, over a background of the given byte; the framebuffer is left as it was.
+    static std::vector<uint8_t> console_picture(const std::string& text, uint8_t background = 7)
+    {
+        const std::vector<uint8_t> saved = framebuffer_copy();
+        fill_framebuffer(background);
+        std::snprintf(game.text_line, sizeof game.text_line, "%s", text.c_str());
+        draw_text_large(14, 73, 255, 255, 255);
+        std::vector<uint8_t> picture = framebuffer_copy();
+        std::memcpy(game.framebuffer, saved.data(), saved.size());
+        return picture;
+    }
+
+    // Every nonzero cell of the level stack by byte offset. The stack starts
+    // empty in these tests, so this is all that a command may have written.
+    static std::map<int64_t, uint8_t> nonzero_cells()
+    {
+        constexpr size_t chunk_size = 1 << 16;
+        static const std::vector<uint8_t> zeros(chunk_size);
+        std::map<int64_t, uint8_t> cells;
+        const int64_t total = int64_t(game.level_count) * game.plane_size;
+        for (int64_t start = 0; start < total; start += chunk_size) {
+            const uint8_t* chunk = game.world_planes + start;
+            const size_t size = size_t(std::min<int64_t>(chunk_size, total - start));
+            if (std::memcmp(chunk, zeros.data(), size) == 0) continue;
+            for (size_t i = 0; i < size; ++i)
+                if (chunk[i]) cells[start + int64_t(i)] = chunk[i];
+        }
+        return cells;
+    }
+
+    // The whole state record as bytes, to show that a command touched only
+    // the fields it names.
+    static game_state record_copy()
+    {
+        game_state copy;
+        std::memcpy(static_cast<void*>(&copy), &game, sizeof copy);
+        return copy;
+    }
+    static std::vector<uint8_t> unit_table_copy()
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(game.unit_table);
+        return std::vector<uint8_t>(bytes, bytes + sizeof(unit_record) * size_t(game.unit_capacity));
+    }
 };
+
+// The offset of the first byte in which two blocks differ, or -1 when they are equal.
+long first_difference(const void* a, const void* b, size_t size)
+{
+    const auto* x = static_cast<const uint8_t*>(a);
+    const auto* y = static_cast<const uint8_t*>(b);
+    const auto mismatch = std::mismatch(x, x + size, y);
+    return mismatch.first == x + size ? -1 : long(mismatch.first - x);
+}
 
 struct editor_case {
     const char* name;
@@ -49,6 +134,7 @@ struct editor_case {
     const char* line_before;
     const char* line_after;
     int64_t pause_ms;
+    int64_t pauses;  // every accepted key pauses on its own
 };
 
 // Cases print as their names in test listings.
@@ -69,28 +155,47 @@ TEST_P(console_editor_test, turns_the_keys_held_in_a_frame_into_characters)
     script(text);
     set_line(c.line_before);
     const int64_t before = paused_ms();
+    const int64_t pauses_before = pause_count();
     edit_console_line(14, 73, 30, "CMD:");
     EXPECT_STREQ(game.console_line, c.line_after);
     EXPECT_EQ(game.console_length, int32_t(std::strlen(c.line_after)));
     EXPECT_EQ(paused_ms() - before, c.pause_ms);
+    EXPECT_EQ(pause_count() - pauses_before, c.pauses);
 }
 
 const std::string thirty(30, 'x');
+const std::string twenty_nine(29, 'x');
+const std::string twenty_nine_and_a = twenty_nine + "a";
 
 INSTANTIATE_TEST_SUITE_P(
     keys, console_editor_test,
-    ::testing::Values(editor_case{"two_letters_at_once", "A B", "", "ab", 240},
-                      editor_case{"shift_gives_capitals", "SHIFT A", "", "A", 120},
-                      editor_case{"shift_leaves_digits_alone", "SHIFT 1", "", "1", 120},
-                      editor_case{"space", "SPACE", "go", "go ", 120},
-                      editor_case{"every_digit_in_order", "9 8 7 6 5 4 3 2 1 0", "", "0123456789", 1200},
-                      editor_case{"lower_before_upper_before_digits", "SHIFT Z 5", "", "Z5", 240},
-                      editor_case{"the_31st_character_is_dropped", "Q", thirty.c_str(), thirty.c_str(), 0},
-                      editor_case{"backspace", "BACK", "abc", "ab", 120},
-                      editor_case{"backspace_on_an_empty_line", "BACK", "", "", 0},
-                      editor_case{"backspace_then_a_letter", "BACK K", "abc", "abk", 240},
-                      editor_case{"keys_that_type_nothing", "ADD OEM_4 TAB F1", "x", "x", 0},
-                      editor_case{"enter_submits_and_leaves_the_line", "RETURN A", "abc", "abc", 500}),
+    ::testing::Values(
+        editor_case{"two_letters_at_once", "A B", "", "ab", 240, 2},
+        editor_case{"shift_gives_capitals", "SHIFT A", "", "A", 120, 1},
+        editor_case{"shift_leaves_digits_alone", "SHIFT 1", "", "1", 120, 1},
+        editor_case{"space", "SPACE", "go", "go ", 120, 1},
+        editor_case{"every_digit_in_order", "9 8 7 6 5 4 3 2 1 0", "", "0123456789", 1200, 10},
+        editor_case{"every_letter_in_order", "Z Y X W V U T S R Q P O N M L K J I H G F E D C B A", "",
+                    "abcdefghijklmnopqrstuvwxyz", 3120, 26},
+        editor_case{"every_capital_in_order", "SHIFT Z Y X W V U T S R Q P O N M L K J I H G F E D C B A", "",
+                    "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3120, 26},
+        editor_case{"lower_before_upper_before_digits", "SHIFT Z 5", "", "Z5", 240, 2},
+        // Backspace first, then the space, the letters and the digits.
+        editor_case{"the_order_within_a_frame", "2 B 1 SPACE A BACK", "xy", "x ab12", 720, 6},
+        editor_case{"shift_changes_only_the_letters", "SHIFT 2 B 1 SPACE A", "", " AB12", 600, 5},
+        editor_case{"the_31st_character_is_dropped", "Q", thirty.c_str(), thirty.c_str(), 0, 0},
+        editor_case{"only_what_fits_is_typed", "1 B A", twenty_nine.c_str(), twenty_nine_and_a.c_str(), 120,
+                    1},
+        editor_case{"backspace_makes_room", "BACK A", thirty.c_str(), twenty_nine_and_a.c_str(), 240, 2},
+        editor_case{"backspace", "BACK", "abc", "ab", 120, 1},
+        editor_case{"backspace_on_an_empty_line", "BACK", "", "", 0, 0},
+        editor_case{"backspace_then_a_letter", "BACK K", "abc", "abk", 240, 2},
+        editor_case{"keys_that_type_nothing", "ADD OEM_4 TAB F1", "x", "x", 0, 0},
+        // The codes next to the typed ranges, the keypad digits and punctuation.
+        editor_case{"neighbours_of_the_typed_keys", "SHIFT 31 33 47 58 64 91 96 105 106 188 189 190", "x",
+                    "x", 0, 0},
+        editor_case{"enter_submits_and_leaves_the_line", "RETURN A", "abc", "abc", 500, 1},
+        editor_case{"enter_comes_before_every_other_key", "RETURN BACK SPACE A 1", "abc", "abc", 500, 1}),
     [](const ::testing::TestParamInfo<editor_case>& info) { return std::string(info.param.name); });
 
 TEST_F(console_test, enter_submits_without_drawing_the_line)
@@ -119,6 +224,168 @@ TEST_F(console_test, the_cursor_blinks_every_ten_frames)
         edit_console_line(14, 73, 30, "CMD:");
         EXPECT_STREQ(game.text_line, c.text) << c.frame;
     }
+}
+
+TEST_F(console_test, the_line_is_drawn_after_the_prompt_in_the_large_white_font)
+{
+    game.console_open = 1;
+    set_line("A");
+    script("");
+    // Frame 10: the cursor is hidden.
+    game.frame_counter = 10;
+    fill_framebuffer();
+    run_console();
+    EXPECT_STREQ(game.text_line, "CMD:A");
+    EXPECT_EQ(first_difference(game.framebuffer, console_picture("CMD:A").data(), framebuffer_bytes()), -1);
+    // The large 'A' after the four prompt characters: its 8 x 12 cell starts
+    // at x 14 + 4 * 8 and its top row lands on y 73 - 1.
+    const char* glyph_a[12] = {"00000000", "00110000", "01111000", "11001100", "11001100", "11001100",
+                               "11111100", "11001100", "11001100", "11001100", "00000000", "00000000"};
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column < 8; ++column) {
+            const bool inked = glyph_a[row - 1][column] == '1';
+            const uint8_t* p = game.framebuffer + pixel_offset(46 + column, 73 - row);
+            if (inked) {
+                EXPECT_TRUE(pixel_is(46 + column, 73 - row, 255, 255, 255)) << row << ',' << column;
+            } else {
+                EXPECT_TRUE(p[0] == 7 && p[1] == 7 && p[2] == 7 && p[3] == 7) << row << ',' << column;
+            }
+        }
+    // Frame 9: the cursor character follows the line.
+    game.frame_counter = 9;
+    fill_framebuffer();
+    run_console();
+    EXPECT_EQ(first_difference(game.framebuffer, console_picture("CMD:A_").data(), framebuffer_bytes()), -1);
+    EXPECT_NE(console_picture("CMD:A_"), console_picture("CMD:A")) << "the cursor character draws something";
+}
+
+TEST_F(console_test, run_console_keeps_the_line_to_thirty_characters)
+{
+    game.console_open = 1;
+    set_line(twenty_nine);
+    hold("B A");
+    const int64_t pauses_before = pause_count();
+    run_console();
+    EXPECT_EQ(game.console_line, twenty_nine_and_a);
+    EXPECT_EQ(game.console_length, 30);
+    EXPECT_EQ(pause_count() - pauses_before, 1);
+    // The keys are still down in the next frame: the full line takes nothing more, without a pause.
+    game.frame_counter = 1;
+    run_console();
+    EXPECT_EQ(game.console_line, twenty_nine_and_a);
+    EXPECT_EQ(pause_count() - pauses_before, 1);
+}
+
+TEST_F(console_test, a_max_length_above_255_counts_as_255)
+{
+    for (const int32_t max_length : {256, 1000, INT32_MAX}) {
+        set_line(std::string(254, 'x'));
+        hold("B A");
+        const int64_t pauses_before = pause_count();
+        edit_console_line(14, 73, max_length, "CMD:");
+        EXPECT_EQ(game.console_line, std::string(254, 'x') + "a") << max_length;
+        EXPECT_EQ(game.console_length, 255) << max_length;
+        EXPECT_EQ(game.console_line[255], '\0') << max_length;
+        edit_console_line(14, 73, max_length, "CMD:");
+        EXPECT_EQ(game.console_length, 255) << max_length;
+        EXPECT_EQ(pause_count() - pauses_before, 1) << max_length;
+    }
+}
+
+TEST_F(console_test, a_closed_console_ignores_the_editing_keys)
+{
+    game.world_planes[cell_index(500, 400, 7)] = 77;
+    for (const char* keys : {"A", "SHIFT A", "BACK", "RETURN", "SPACE", "7", "A BACK RETURN SPACE 7"}) {
+        set_line("env4dirt");
+        hold(keys);
+        const int64_t pauses_before = pause_count();
+        run_console();
+        EXPECT_STREQ(game.console_line, "env4dirt") << keys;
+        EXPECT_EQ(game.console_length, 8) << keys;
+        EXPECT_EQ(game.console_submitted, 0) << keys;
+        EXPECT_EQ(game.console_open, 0) << keys;
+        EXPECT_EQ(drawn_pixel_count(), 0) << keys;
+        EXPECT_EQ(pause_count() - pauses_before, 0) << keys;
+        EXPECT_EQ(cell(500, 400, 7), 77) << keys;
+        game.frame_counter += 1;
+    }
+}
+
+TEST_F(console_test, tab_opens_the_console_and_its_editor_runs_in_the_same_frame)
+{
+    hold("TAB A");
+    const int64_t before = paused_ms();
+    const int64_t pauses_before = pause_count();
+    run_console();
+    EXPECT_EQ(game.console_open, 1);
+    EXPECT_STREQ(game.console_line, "a");
+    EXPECT_EQ(paused_ms() - before, 520);
+    EXPECT_EQ(pause_count() - pauses_before, 2);
+    EXPECT_EQ(first_difference(game.framebuffer, console_picture("CMD:a_", 0).data(), framebuffer_bytes()),
+              -1);
+}
+
+TEST_F(console_test, tab_closes_the_console_before_its_editor_would_run)
+{
+    game.console_open = 1;
+    set_line("env4dirt");
+    game.world_planes[cell_index(500, 400, 7)] = 77;
+    hold("TAB A RETURN");
+    const int64_t before = paused_ms();
+    const int64_t pauses_before = pause_count();
+    run_console();
+    EXPECT_EQ(game.console_open, 0);
+    EXPECT_STREQ(game.console_line, "env4dirt");
+    EXPECT_EQ(game.console_submitted, 0);
+    EXPECT_EQ(paused_ms() - before, 400);
+    EXPECT_EQ(pause_count() - pauses_before, 1);
+    EXPECT_EQ(drawn_pixel_count(), 0);
+    EXPECT_EQ(cell(500, 400, 7), 77);
+}
+
+TEST_F(console_test, enter_runs_the_line_once_in_its_own_frame)
+{
+    game.console_open = 1;
+    set_line("screensavertoggle");
+    // The other editing keys are down too: Enter leaves them all untested.
+    script("0 tap RETURN\n0 tap BACK\n0 tap SPACE\n0 tap A\n0 tap 1\n0 tap SHIFT\n");
+    std::snprintf(game.text_line, sizeof game.text_line, "untouched");
+    const int64_t before = paused_ms();
+    const int64_t pauses_before = pause_count();
+    run_console();
+    EXPECT_EQ(game.screensaver_mode, 1) << "the line runs in the frame Enter is pressed";
+    EXPECT_EQ(game.console_submitted, 0);
+    EXPECT_STREQ(game.console_line, "screensavertoggle");
+    EXPECT_EQ(game.console_length, 17);
+    EXPECT_STREQ(game.text_line, "untouched");
+    EXPECT_EQ(drawn_pixel_count(), 0);
+    EXPECT_EQ(paused_ms() - before, 500 + 400);
+    EXPECT_EQ(pause_count() - pauses_before, 2);
+    // The next frame draws the line again and does not run it again.
+    game.frame_counter = 1;
+    fill_framebuffer();
+    run_console();
+    EXPECT_EQ(game.screensaver_mode, 1);
+    EXPECT_EQ(game.console_submitted, 0);
+    EXPECT_EQ(pause_count() - pauses_before, 2);
+    EXPECT_EQ(first_difference(game.framebuffer, console_picture("CMD:screensavertoggle_").data(),
+                               framebuffer_bytes()),
+              -1);
+}
+
+TEST_F(console_test, only_a_flag_of_1_runs_the_line)
+{
+    submit("screensavertoggle");
+    EXPECT_EQ(game.screensaver_mode, 1);
+    EXPECT_EQ(game.console_submitted, 0);
+    // Lowered, the flag runs nothing in the next frame.
+    game.frame_counter = 1;
+    run_console();
+    EXPECT_EQ(game.screensaver_mode, 1);
+    game.console_submitted = 2;
+    run_console();
+    EXPECT_EQ(game.screensaver_mode, 1);
+    EXPECT_EQ(game.console_submitted, 2);
 }
 
 TEST_F(console_test, tab_opens_and_closes_the_console_with_a_pause)
