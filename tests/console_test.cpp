@@ -104,29 +104,68 @@ protected:
         return cells;
     }
 
-    // The whole state record as bytes, to show that a command touched only
-    // the fields it names.
-    static game_state record_copy()
+    // Everything a command could reach, byte for byte: the state record, the
+    // unit table and the nonzero cells of the level stack.
+    struct snapshot {
+        std::vector<uint8_t> record;
+        std::vector<uint8_t> units;
+        std::map<int64_t, uint8_t> cells;
+    };
+    static snapshot take_snapshot()
     {
-        game_state copy;
-        std::memcpy(static_cast<void*>(&copy), &game, sizeof copy);
-        return copy;
+        const auto* record = reinterpret_cast<const uint8_t*>(&game);
+        const auto* units = reinterpret_cast<const uint8_t*>(game.unit_table);
+        return {std::vector<uint8_t>(record, record + sizeof game),
+                std::vector<uint8_t>(units, units + sizeof(unit_record) * size_t(game.unit_capacity)),
+                nonzero_cells()};
     }
-    static std::vector<uint8_t> unit_table_copy()
+    // Changes fields of a snapshot's record or of one of its units, leaving
+    // every other byte as it was.
+    template <typename change>
+    static void edit_record(snapshot& s, change edit)
     {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(game.unit_table);
-        return std::vector<uint8_t>(bytes, bytes + sizeof(unit_record) * size_t(game.unit_capacity));
+        game_state record;
+        std::memcpy(static_cast<void*>(&record), s.record.data(), sizeof record);
+        edit(record);
+        std::memcpy(s.record.data(), &record, sizeof record);
+    }
+    template <typename change>
+    static void edit_unit(snapshot& s, int index, change edit)
+    {
+        unit_record unit;
+        uint8_t* bytes = s.units.data() + sizeof(unit_record) * size_t(index);
+        std::memcpy(&unit, bytes, sizeof unit);
+        edit(unit);
+        std::memcpy(bytes, &unit, sizeof unit);
+    }
+    static void expect_snapshot(const snapshot& expected, const std::string& context)
+    {
+        const snapshot now = take_snapshot();
+        EXPECT_EQ(first_difference(now.record.data(), expected.record.data(), now.record.size()), -1)
+            << context << ": first differing byte of the state record";
+        EXPECT_EQ(first_difference(now.units.data(), expected.units.data(), now.units.size()), -1)
+            << context << ": first differing byte of the unit table";
+        EXPECT_EQ(now.cells, expected.cells) << context;
+    }
+
+    // Fills the 5 x 5 cells around (x, y) on level - 1 to level + 2 with a
+    // code no command writes, so that a stray write of any code shows.
+    static void plant_around(int x, int y, int level)
+    {
+        for (int k = level - 1; k <= level + 2; ++k)
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) game.world_planes[cell_index(x + dx, y + dy, k)] = 77;
+    }
+
+    static long first_difference(const void* a, const void* b, size_t size)
+    {
+        const auto* x = static_cast<const uint8_t*>(a);
+        const auto* y = static_cast<const uint8_t*>(b);
+        const auto mismatch = std::mismatch(x, x + size, y);
+        return mismatch.first == x + size ? -1 : long(mismatch.first - x);
     }
 };
 
-// The offset of the first byte in which two blocks differ, or -1 when they are equal.
-long first_difference(const void* a, const void* b, size_t size)
-{
-    const auto* x = static_cast<const uint8_t*>(a);
-    const auto* y = static_cast<const uint8_t*>(b);
-    const auto mismatch = std::mismatch(x, x + size, y);
-    return mismatch.first == x + size ? -1 : long(mismatch.first - x);
-}
 
 struct editor_case {
     const char* name;
@@ -450,15 +489,46 @@ TEST_P(console_teleport_test, moves_unit_1_and_the_camera_within_the_clamps)
     game.camera_x = 300;
     game.camera_y = 301;
     game.camera_level = 7;
+    // Every other byte of unit 1 holds a pattern the teleport must leave.
+    unit_record& one = game.unit_table[1];
+    std::memset(static_cast<void*>(&one), 0xa5, sizeof one);
+    one.x = 500;
+    one.y = 400;
+    one.level = 7;
+    // Another unit is selected: the teleport still moves unit 1.
+    game.selected_unit = 5;
+    game.unit_table[5].x = 600;
+    game.unit_table[5].y = 700;
+    game.unit_table[5].level = 9;
+    // Walls all around the destination, which itself holds a floor (60).
+    for (int k = c.level - 1; k <= c.level + 1; ++k)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) game.world_planes[cell_index(c.x + dx, c.y + dy, k)] = 61;
+    game.world_planes[cell_index(c.x, c.y, c.level)] = 60;
+    set_line(c.line);
+    snapshot expected = take_snapshot();
+    const bool moved = c.x != 500 || c.y != 400 || c.level != 7;
+    if (moved) {
+        edit_unit(expected, 1, [&](unit_record& unit) {
+            unit.x = uint16_t(c.x);
+            unit.y = uint16_t(c.y);
+            unit.level = uint16_t(c.level);
+        });
+        edit_record(expected, [&](game_state& record) {
+            record.camera_x = c.x;
+            record.camera_y = c.y;
+            record.camera_level = c.level;
+        });
+    }
     submit(c.line);
     const unit_record& unit = game.unit_table[1];
     EXPECT_EQ(unit.x, c.x);
     EXPECT_EQ(unit.y, c.y);
     EXPECT_EQ(unit.level, c.level);
-    const bool moved = c.x != 500 || c.y != 400 || c.level != 7;
     EXPECT_EQ(game.camera_x, moved ? c.x : 300);
     EXPECT_EQ(game.camera_y, moved ? c.y : 301);
     EXPECT_EQ(game.camera_level, c.level);
+    expect_snapshot(expected, c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, console_teleport_test,
@@ -471,7 +541,15 @@ INSTANTIATE_TEST_SUITE_P(lines, console_teleport_test,
                                            teleport_case{"env4teleport x y z", 1, 1, 2},
                                            teleport_case{"env4teleport 5000 5000 500", 1022, 1022, 178},
                                            teleport_case{"env4teleport 99999999999 1 1", 1022, 1, 2},
-                                           teleport_case{"env4teleporter 10 20 5", 500, 400, 7}));
+                                           teleport_case{"env4teleporter 10 20 5", 500, 400, 7},
+                                           teleport_case{"Env4Teleport 30 40 50", 30, 40, 50},
+                                           teleport_case{"  env4teleport-12--7 3 ", 12, 7, 3},
+                                           teleport_case{"env4teleport 1022 1021 178", 1022, 1021, 178},
+                                           teleport_case{"env4teleport 1023 1 179", 1022, 1, 178},
+                                           teleport_case{"env4teleport 1 1023 1", 1, 1022, 2},
+                                           teleport_case{"env4teleport 2 3 4x", 2, 3, 4},
+                                           teleport_case{"env4teleport", 500, 400, 7},
+                                           teleport_case{"env4teleport 10", 500, 400, 7}));
 
 TEST_F(console_test, a_teleport_onto_a_wall_is_refused)
 {
@@ -479,7 +557,121 @@ TEST_F(console_test, a_teleport_onto_a_wall_is_refused)
     submit("env4teleport 0 0 0");
     EXPECT_EQ(game.unit_table[1].x, 500);
     EXPECT_EQ(game.unit_table[1].level, 7);
+
+    // Only a wall (61) on the destination cell itself refuses the move, and
+    // then nothing at all changes.
+    const struct {
+        const char* line;
+        int x, y, level;  // the cell given a code
+        uint8_t code;
+        bool refused;
+    } cases[] = {
+        {"env4teleport 10 20 5", 10, 20, 5, 61, true},
+        {"env4teleport 10 20 5", 20, 10, 5, 61, false},
+        {"env4teleport 5000 5000 500", 1022, 1022, 178, 61, true},
+        {"env4teleport 10 20 5", 10, 20, 5, 60, false},
+        {"env4teleport 10 20 5", 10, 20, 5, 62, false},
+        {"env4teleport 10 20 5", 10, 20, 5, 1, false},
+    };
+    for (const auto& c : cases) {
+        game.unit_table[1].x = 500;
+        game.unit_table[1].y = 400;
+        game.unit_table[1].level = 7;
+        game.camera_x = 300;
+        game.camera_y = 301;
+        game.camera_level = 7;
+        std::memset(game.world_planes + cell_index(0, 0, c.level), 0, size_t(game.plane_size));
+        game.world_planes[cell_index(c.x, c.y, c.level)] = c.code;
+        set_line(c.line);
+        const snapshot before = take_snapshot();
+        submit(c.line);
+        const std::string context = std::string(c.line) + " onto code " + std::to_string(c.code) + " at " +
+                                    std::to_string(c.x) + "," + std::to_string(c.y);
+        if (c.refused) {
+            expect_snapshot(before, context);
+        } else {
+            EXPECT_NE(game.unit_table[1].x, 500) << context;
+        }
+    }
 }
+
+struct cell_write {
+    int dx, dy, dl;  // from unit 1's cell
+    uint8_t code;
+};
+
+struct command_case {
+    const char* name;
+    std::vector<const char*> lines;  // spellings with one and the same effect
+    std::vector<cell_write> writes;
+    bool toggles_screensaver;
+};
+
+void PrintTo(const command_case& c, std::ostream* out) { *out << c.name; }
+
+class console_command_test : public console_test, public ::testing::WithParamInterface<command_case> {};
+
+// Each line writes its cells and nothing else anywhere: not the state record,
+// not the units, not another cell of the stack.
+TEST_P(console_command_test, writes_exactly_its_cells)
+{
+    const command_case& c = GetParam();
+    // The selection, the camera and unit 1 are each somewhere else.
+    game.selected_unit = 5;
+    game.unit_table[5].x = 300;
+    game.unit_table[5].y = 200;
+    game.unit_table[5].level = 9;
+    game.camera_x = 100;
+    game.camera_y = 110;
+    game.camera_level = 30;
+    for (const char* line : c.lines) {
+        // Unit 1 stands on (500, 400) of level 7; the cells around it, around
+        // the mirrored cell (400, 500), around unit 5 and around the camera
+        // hold a code of their own.
+        plant_around(500, 400, 7);
+        plant_around(400, 500, 7);
+        plant_around(300, 200, 9);
+        plant_around(100, 110, 30);
+        set_line(line);
+        snapshot expected = take_snapshot();
+        for (const cell_write& w : c.writes) {
+            const int64_t index = cell_index(500 + w.dx, 400 + w.dy, 7 + w.dl);
+            if (w.code) {
+                expected.cells[index] = w.code;
+            } else {
+                expected.cells.erase(index);
+            }
+        }
+        if (c.toggles_screensaver)
+            edit_record(expected, [](game_state& record) { record.screensaver_mode = 1 - record.screensaver_mode; });
+        const int64_t before = paused_ms();
+        const int64_t pauses_before = pause_count();
+        submit(line);
+        expect_snapshot(expected, std::string("\"") + line + "\"");
+        EXPECT_EQ(paused_ms() - before, c.toggles_screensaver ? 400 : 0) << line;
+        EXPECT_EQ(pause_count() - pauses_before, c.toggles_screensaver ? 1 : 0) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    words, console_command_test,
+    ::testing::Values(
+        command_case{"corner1", {"corner1", "CORNER1", "Corner1 and more words", "corner1,2"},
+                     {{0, 0, 0, 4}, {0, 0, 1, 4}}, false},
+        command_case{"env4block", {"env4block", "ENV4BLOCK", "eNv4BlOcK 1 2 3"}, {{0, 0, 0, 1}}, false},
+        command_case{"env4grass", {"env4grass", "ENV4GRASS", "Env4Grass-x"}, {{0, 0, 0, 2}}, false},
+        command_case{"env4dirt", {"env4dirt", "ENV4DIRT", "  env4Dirt 9"}, {{0, 0, 0, 3}}, false},
+        command_case{"env4emptyx1", {"env4emptyx1", "ENV4EMPTYX1", "Env4EmptyX1 0 0"}, {{1, 0, 0, 0}}, false},
+        command_case{"env4emptyy1", {"env4emptyy1", "ENV4EMPTYY1", "Env4EmptyY1,1"}, {{0, 1, 0, 0}}, false},
+        command_case{"screensavertoggle", {"screensavertoggle", "SCREENSAVERTOGGLE", "ScreenSaverToggle 1 2"}, {},
+                     true},
+        command_case{"no_command",
+                     {"", "   ", "env4bloc", "env4blockx", "corner", "corner12", "env4emptyx", "env4emptyx12",
+                      "screensaver", "screensavertoggles", "xenv4block", "env4 block", "env4grassenv4dirt",
+                      "teleport 10 20 5", "env4teleport", "env4teleport 10 20", "env4teleport 10 20 5 6"},
+                     {},
+                     false}),
+    [](const ::testing::TestParamInfo<command_case>& info) { return std::string(info.param.name); });
 
 TEST_F(console_test, the_edit_commands_write_the_cells_around_unit_1)
 {
