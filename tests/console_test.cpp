@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -121,16 +122,14 @@ protected:
     }
     // Changes fields of a snapshot's record or of one of its units, leaving
     // every other byte as it was.
-    template <typename change>
-    static void edit_record(snapshot& s, change edit)
+    template <typename change> static void edit_record(snapshot& s, change edit)
     {
         game_state record;
         std::memcpy(static_cast<void*>(&record), s.record.data(), sizeof record);
         edit(record);
         std::memcpy(s.record.data(), &record, sizeof record);
     }
-    template <typename change>
-    static void edit_unit(snapshot& s, int index, change edit)
+    template <typename change> static void edit_unit(snapshot& s, int index, change edit)
     {
         unit_record unit;
         uint8_t* bytes = s.units.data() + sizeof(unit_record) * size_t(index);
@@ -157,6 +156,7 @@ protected:
                 for (int dx = -2; dx <= 2; ++dx) game.world_planes[cell_index(x + dx, y + dy, k)] = 77;
     }
 
+    // The offset of the first byte in which two blocks differ, or -1 when they are equal.
     static long first_difference(const void* a, const void* b, size_t size)
     {
         const auto* x = static_cast<const uint8_t*>(a);
@@ -165,7 +165,6 @@ protected:
         return mismatch.first == x + size ? -1 : long(mismatch.first - x);
     }
 };
-
 
 struct editor_case {
     const char* name;
@@ -184,14 +183,7 @@ class console_editor_test : public console_test, public ::testing::WithParamInte
 TEST_P(console_editor_test, turns_the_keys_held_in_a_frame_into_characters)
 {
     const editor_case& c = GetParam();
-    std::string text;
-    for (const char* key = c.keys; *key;) {
-        const char* end = std::strchr(key, ' ');
-        const std::string name = end ? std::string(key, end) : std::string(key);
-        text += "0 press " + name + "\n";
-        key = end ? end + 1 : key + name.size();
-    }
-    script(text);
+    hold(c.keys);
     set_line(c.line_before);
     const int64_t before = paused_ms();
     const int64_t pauses_before = pause_count();
@@ -500,11 +492,11 @@ TEST_P(console_teleport_test, moves_unit_1_and_the_camera_within_the_clamps)
     game.unit_table[5].x = 600;
     game.unit_table[5].y = 700;
     game.unit_table[5].level = 9;
-    // Walls all around the destination, which itself holds a floor (60).
+    // Walls all around the destination, which itself holds the code just above a wall.
     for (int k = c.level - 1; k <= c.level + 1; ++k)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) game.world_planes[cell_index(c.x + dx, c.y + dy, k)] = 61;
-    game.world_planes[cell_index(c.x, c.y, c.level)] = 60;
+    game.world_planes[cell_index(c.x, c.y, c.level)] = 62;
     set_line(c.line);
     snapshot expected = take_snapshot();
     const bool moved = c.x != 500 || c.y != 400 || c.level != 7;
@@ -643,7 +635,8 @@ TEST_P(console_command_test, writes_exactly_its_cells)
             }
         }
         if (c.toggles_screensaver)
-            edit_record(expected, [](game_state& record) { record.screensaver_mode = 1 - record.screensaver_mode; });
+            edit_record(expected,
+                        [](game_state& record) { record.screensaver_mode = 1 - record.screensaver_mode; });
         const int64_t before = paused_ms();
         const int64_t pauses_before = pause_count();
         submit(line);
@@ -656,14 +649,18 @@ TEST_P(console_command_test, writes_exactly_its_cells)
 INSTANTIATE_TEST_SUITE_P(
     words, console_command_test,
     ::testing::Values(
-        command_case{"corner1", {"corner1", "CORNER1", "Corner1 and more words", "corner1,2"},
-                     {{0, 0, 0, 4}, {0, 0, 1, 4}}, false},
+        command_case{"corner1",
+                     {"corner1", "CORNER1", "Corner1 and more words", "corner1,2"},
+                     {{0, 0, 0, 4}, {0, 0, 1, 4}},
+                     false},
         command_case{"env4block", {"env4block", "ENV4BLOCK", "eNv4BlOcK 1 2 3"}, {{0, 0, 0, 1}}, false},
         command_case{"env4grass", {"env4grass", "ENV4GRASS", "Env4Grass-x"}, {{0, 0, 0, 2}}, false},
         command_case{"env4dirt", {"env4dirt", "ENV4DIRT", "  env4Dirt 9"}, {{0, 0, 0, 3}}, false},
         command_case{"env4emptyx1", {"env4emptyx1", "ENV4EMPTYX1", "Env4EmptyX1 0 0"}, {{1, 0, 0, 0}}, false},
         command_case{"env4emptyy1", {"env4emptyy1", "ENV4EMPTYY1", "Env4EmptyY1,1"}, {{0, 1, 0, 0}}, false},
-        command_case{"screensavertoggle", {"screensavertoggle", "SCREENSAVERTOGGLE", "ScreenSaverToggle 1 2"}, {},
+        command_case{"screensavertoggle",
+                     {"screensavertoggle", "SCREENSAVERTOGGLE", "ScreenSaverToggle 1 2"},
+                     {},
                      true},
         command_case{"no_command",
                      {"", "   ", "env4bloc", "env4blockx", "corner", "corner12", "env4emptyx", "env4emptyx12",
