@@ -444,7 +444,22 @@ INSTANTIATE_TEST_SUITE_P(
                                     o.y += 0.2f;
                                     return o;
                                 }},
-                      // The probes of 14, 15 and 16 all find walls; only 14 pushes.
+                      // Both pushes of an axis: the one away from lower numbers comes
+        // first, which these offsets show in their last bits.
+        rule_case{"inside_a_wall_each_axis_pushes_from_behind_first", {{0, 0, 0}}, 0.5f, 0.5f, 0.5f,
+                  {0.0501f, 0.0505f, 0.0501f},
+                  [](float, float, float, offsets o) {
+                      o.x -= 0.2f;
+                      o.x += 0.2f;
+                      o.y += 0.2f;
+                      o.y -= 0.2f;
+                      o.z -= 0.2f;
+                      o.z += 0.2f;
+                      o.x -= 0.2f;
+                      o.y += 0.2f;
+                      return o;
+                  }},
+        // The probes of 14, 15 and 16 all find walls; only 14 pushes.
                       rule_case{"fourteen_ends_the_call_before_15_and_16",
                                 {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
                                 0.9266f,
