@@ -595,12 +595,36 @@ void turn_about_z(double& x, double& y, double degrees)
     y = turned_y;
 }
 
+// A point in front of the camera as the window shows it: position and depth.
+struct window_point {
+    double x, y, z;
+};
+
+// The flat projection of zoom 32.
+window_point flat_view(double x, double y, double z)
+{
+    return {160.0 + 5.0 * x, 120.0 + 3.75 * y, 0.5 + z / 64.0};
+}
+
+// The window's projection: a 45 degree field of view from bottom to top,
+// aspect 4 / 3 and the near plane 0.1 as single-precision values, the far
+// plane 100, into the 320 x 240 viewport.
+window_point window_view(double x, double y, double z)
+{
+    const double aspect = double(4.0f / 3.0f), near = double(0.1f), far = 100.0;
+    const double f = 1.0 / std::tan(22.5 * std::numbers::pi / 180.0);
+    const double w = -z;
+    const double depth = ((far + near) / (near - far) * z + 2.0 * far * near / (near - far)) / w;
+    return {160.0 + 160.0 * (f / aspect * x / w), 120.0 + 120.0 * (f * y / w), 0.5 + 0.5 * depth};
+}
+
 // Where the scene puts the corners of every cube of the camera's block, in
-// the scene's cell order (level, row, column, each upward), with the flat
-// projection of zoom 32. The cube of cell (k, j, i) is centred at
-// (k - X, Y - j, i - L); a point is moved by the camera's offset - 0.5, then
-// turned 180 degrees about x, then 180 - yaw about z, then pitch about x.
-std::vector<expected_quad> expected_scene(const scene_case& c)
+// the scene's cell order (level, row, column, each upward). The cube of cell
+// (k, j, i) is centred at (k - X, Y - j, i - L); a point is moved by the
+// camera's offset - 0.5, then turned 180 degrees about x, then 180 - yaw
+// about z, then pitch about x, and then projected.
+std::vector<expected_quad> expected_scene(const scene_case& c,
+                                          window_point (*project)(double x, double y, double z))
 {
     std::set<std::tuple<int, int, int>> walls;
     for (const cell& w : c.cells)
@@ -626,8 +650,8 @@ std::vector<expected_quad> expected_scene(const scene_case& c)
                         turn_about_x(y, z, 180.0);
                         turn_about_z(x, y, 180.0 - double(c.view.yaw));
                         turn_about_x(y, z, double(c.view.pitch));
-                        quad.corners[n] = {160.0 + 5.0 * x, 120.0 + 3.75 * y, 0.5 + z / 64.0, corner.s,
-                                           corner.t};
+                        const window_point p = project(x, y, z);
+                        quad.corners[n] = {p.x, p.y, p.z, corner.s, corner.t};
                     }
                     quads.push_back(quad);
                 }
@@ -635,29 +659,60 @@ std::vector<expected_quad> expected_scene(const scene_case& c)
     return quads;
 }
 
-class cube_scene_test : public cube_feedback_test, public ::testing::WithParamInterface<scene_case> {};
+class cube_scene_test : public cube_feedback_test, public ::testing::WithParamInterface<scene_case> {
+protected:
+    void set_up_scene(const scene_case& c)
+    {
+        for (const cell& w : c.cells) place(w);
+        // Unit 1 stands elsewhere, so that only the followed unit can place the camera.
+        place_camera_unit(600, 600, 90);
+        game.selected_unit = c.unit;
+        unit_record& unit = game.unit_table[c.unit];
+        unit.x = uint16_t(c.camera.x);
+        unit.y = uint16_t(c.camera.y);
+        unit.level = uint16_t(c.camera.level);
+        unit.offset_x = c.offset.x;
+        unit.offset_y = c.offset.y;
+        unit.offset_z = c.offset.z;
+        game.view_pitch = c.view.pitch;
+        game.view_yaw = c.view.yaw;
+    }
+};
 
 TEST_P(cube_scene_test, both_builds_issue_the_faces_where_the_camera_sees_them)
 {
     const scene_case& c = GetParam();
-    for (const cell& w : c.cells) place(w);
-    // Unit 1 stands elsewhere, so that only the followed unit can place the camera.
-    place_camera_unit(600, 600, 90);
-    game.selected_unit = c.unit;
-    unit_record& unit = game.unit_table[c.unit];
-    unit.x = uint16_t(c.camera.x);
-    unit.y = uint16_t(c.camera.y);
-    unit.level = uint16_t(c.camera.level);
-    unit.offset_x = c.offset.x;
-    unit.offset_y = c.offset.y;
-    unit.offset_z = c.offset.z;
-    game.view_pitch = c.view.pitch;
-    game.view_yaw = c.view.yaw;
-    const std::vector<expected_quad> expected = expected_scene(c);
+    set_up_scene(c);
+    const std::vector<expected_quad> expected = expected_scene(c, flat_view);
     // Positions agree to GL's single precision: a thousandth of a pixel.
     use_flat_projection(32.0f);
     expect_quads(fed_back_quads([] { draw_cube_scene_one_by_one(); }), expected, 1e-3, "cube by cube");
     use_flat_projection(32.0f);
+    expect_quads(fed_back_quads([] { draw_cube_scene(); }), expected, 1e-3, "batched");
+}
+
+TEST_F(cube_scene_test, through_the_window_projection_both_builds_issue_the_same_corners)
+{
+    // A few cubes a little ahead along the view, all wholly inside the view
+    // volume, so that no corner is clipped.
+    const scene_case c{
+        "ahead",        1,
+        {500, 500, 50}, {0.375f, 0.625f, 0.55f},
+        {-8.0f, 6.0f},  {{500, 500, 56}, {501, 500, 57}, {500, 501, 58}, {499, 499, 59}, {500, 500, 57}}};
+    set_up_scene(c);
+    const std::vector<expected_quad> expected = expected_scene(c, window_view);
+    ASSERT_FALSE(expected.empty());
+    for (const expected_quad& quad : expected)
+        for (const expected_corner& corner : quad.corners) {
+            ASSERT_GT(corner.x, 0.0) << quad.what;
+            ASSERT_LT(corner.x, 320.0) << quad.what;
+            ASSERT_GT(corner.y, 0.0) << quad.what;
+            ASSERT_LT(corner.y, 240.0) << quad.what;
+        }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    expect_quads(fed_back_quads([] { draw_cube_scene_one_by_one(); }), expected, 1e-3, "cube by cube");
+    glLoadIdentity();
     expect_quads(fed_back_quads([] { draw_cube_scene(); }), expected, 1e-3, "batched");
 }
 
