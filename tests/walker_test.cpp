@@ -136,364 +136,334 @@ struct offsets {
     float x, y, z;
 };
 
-// One call of the collision with the probe point given apart from the
-// offsets, so that every change shows whether it was taken from the probe or
-// from the offset. The expected changes are written out per case in single
-// precision, in the order in which the rules fire; the inputs are picked so
-// that the same arithmetic done in double rounds to another float.
-struct rule_case {
-    const char* name;
-    std::vector<cell_step> walls;
+// The probe point handed to the collision: grows toward higher column, row
+// and level numbers.
+struct probe {
     float a, b, c;
-    offsets start;
-    offsets (*fired)(float a, float b, float c, offsets o);
 };
 
-void PrintTo(const rule_case& c, std::ostream* out)
+// One call of the collision with the probe point given apart from the
+// offsets, so that every change shows whether it was taken from the probe or
+// from the offset. Each case writes out what the firing rules do, in single
+// precision and in their order; its inputs are picked so that the same
+// arithmetic done in double rounds to another float. Walls stand relative to
+// the walker's cell; a probe coordinate below 0 looks one cell back, at 1 or
+// more one cell ahead.
+class walker_rule_test : public walker_test {
+protected:
+    void expect_collision(probe at, offsets start, offsets (*fired)(probe p, offsets o))
+    {
+        place_walker(x, y, level, start.x, start.y, start.z);
+        collide_walker(at.a, at.b, at.c);
+        const offsets expected = fired(at, start);
+        EXPECT_TRUE(same_float(walker().offset_x, expected.x)) << "offset_x";
+        EXPECT_TRUE(same_float(walker().offset_y, expected.y)) << "offset_y";
+        EXPECT_TRUE(same_float(walker().offset_z, expected.z)) << "offset_z";
+        EXPECT_EQ(walker().x, x);
+        EXPECT_EQ(walker().y, y);
+        EXPECT_EQ(walker().level, level);
+    }
+};
+
+TEST_F(walker_rule_test, rule_1_alone)
 {
-    *out << c.name;
+    wall_beside({-1, 0, 0});
+    expect_collision({0.2404f, 0.7974f, 0.6385f}, {0.0674f, 0.3630f, 0.4985f}, [](probe p, offsets o) {
+        o.x = o.x - (0.3f - p.a);
+        return o;
+    });
 }
 
-class walker_rule_test : public walker_test, public ::testing::WithParamInterface<rule_case> {};
-
-TEST_P(walker_rule_test, changes_the_offsets_exactly_as_the_firing_rules_say)
+TEST_F(walker_rule_test, rules_1_2_then_13_not_16)
 {
-    const rule_case& c = GetParam();
-    for (cell_step step : c.walls) wall_beside(step);
-    place_walker(x, y, level, c.start.x, c.start.y, c.start.z);
-    collide_walker(c.a, c.b, c.c);
-    const offsets expected = c.fired(c.a, c.b, c.c, c.start);
-    EXPECT_TRUE(same_float(walker().offset_x, expected.x)) << "offset_x";
-    EXPECT_TRUE(same_float(walker().offset_y, expected.y)) << "offset_y";
-    EXPECT_TRUE(same_float(walker().offset_z, expected.z)) << "offset_z";
-    EXPECT_EQ(walker().x, x);
-    EXPECT_EQ(walker().y, y);
-    EXPECT_EQ(walker().level, level);
+    // Rule 2's probe falls in the wall too, and so do diagonal 13's and
+    // 16's: 13 comes first and ends the call.
+    wall_beside({-1, 0, 0});
+    expect_collision({0.1834f, 0.5862f, 0.1890f}, {0.1173f, 0.2236f, 0.7525f}, [](probe p, offsets o) {
+        o.x = o.x - (0.3f - p.a);
+        o.x -= 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
 }
 
-// Walls are given relative to the walker's cell as column, row and level
-// steps; a probe coordinate below 0 looks one cell back, at 1 or more one
-// cell ahead.
-INSTANTIATE_TEST_SUITE_P(
-    each_rule, walker_rule_test,
-    ::testing::Values(rule_case{"rule_1_alone",
-                                {{-1, 0, 0}},
-                                0.2404f,
-                                0.7974f,
-                                0.6385f,
-                                {0.0674f, 0.3630f, 0.4985f},
-                                [](float a, float, float, offsets o) {
-                                    o.x = o.x - (0.3f - a);
-                                    return o;
-                                }},
-                      // Rule 2's probe falls in the wall too, and so do diagonal 13's and
-                      // 16's: 13 comes first and ends the call.
-                      rule_case{"rules_1_2_then_13_not_16",
-                                {{-1, 0, 0}},
-                                0.1834f,
-                                0.5862f,
-                                0.1890f,
-                                {0.1173f, 0.2236f, 0.7525f},
-                                [](float a, float, float, offsets o) {
-                                    o.x = o.x - (0.3f - a);
-                                    o.x -= 0.2f;
-                                    o.x -= 0.2f;
-                                    o.y += 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rules_1_2_then_16",
-                                {{-1, 0, 0}},
-                                0.1927f,
-                                0.0633f,
-                                0.7422f,
-                                {0.0821f, 0.2044f, 0.2392f},
-                                [](float a, float, float, offsets o) {
-                                    o.x = o.x - (0.3f - a);
-                                    o.x -= 0.2f;
-                                    o.y -= 0.2f;
-                                    o.x -= 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rule_3_alone",
-                                {{1, 0, 0}},
-                                0.7227f,
-                                0.3223f,
-                                0.3851f,
-                                {0.9790f, 0.5132f, 0.6275f},
-                                [](float a, float, float, offsets o) {
-                                    o.x = (a + 0.3f - 1.0f) + o.x;
-                                    return o;
-                                }},
-                      rule_case{"rules_3_4_then_14",
-                                {{1, 0, 0}},
-                                0.9977f,
-                                0.0225f,
-                                0.2742f,
-                                {0.2534f, 0.2067f, 0.9265f},
-                                [](float a, float, float, offsets o) {
-                                    o.x = (a + 0.3f - 1.0f) + o.x;
-                                    o.x += 0.2f;
-                                    o.x += 0.2f;
-                                    o.y -= 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rules_3_4_then_15",
-                                {{1, 0, 0}},
-                                0.9418f,
-                                0.9120f,
-                                0.3517f,
-                                {0.0461f, 0.1342f, 0.2980f},
-                                [](float a, float, float, offsets o) {
-                                    o.x = (a + 0.3f - 1.0f) + o.x;
-                                    o.x += 0.2f;
-                                    o.y += 0.2f;
-                                    o.x += 0.2f;
-                                    return o;
-                                }},
-                      // Walls ahead in the column and behind in the row: four straight
-                      // rules, then diagonal 13, whose probe finds the wall behind.
-                      rule_case{"rules_3_4_5_6_then_13",
-                                {{1, 0, 0}, {0, -1, 0}},
-                                0.8529f,
-                                0.1796f,
-                                0.2420f,
-                                {0.0576f, 0.0319f, 0.3465f},
-                                [](float a, float b, float, offsets o) {
-                                    o.x = (a + 0.3f - 1.0f) + o.x;
-                                    o.x += 0.2f;
-                                    o.y = (0.3f - b) + o.y;
-                                    o.y += 0.2f;
-                                    o.x -= 0.2f;
-                                    o.y += 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rule_5_alone",
-                                {{0, -1, 0}},
-                                0.2325f,
-                                0.2456f,
-                                0.1800f,
-                                {0.7314f, 0.1590f, 0.8322f},
-                                [](float, float b, float, offsets o) {
-                                    o.y = (0.3f - b) + o.y;
-                                    return o;
-                                }},
-                      rule_case{"rules_5_6_then_13",
-                                {{0, -1, 0}},
-                                0.8860f,
-                                0.0260f,
-                                0.7201f,
-                                {0.2500f, 0.6974f, 0.1060f},
-                                [](float, float b, float, offsets o) {
-                                    o.y = (0.3f - b) + o.y;
-                                    o.y += 0.2f;
-                                    o.x -= 0.2f;
-                                    o.y += 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rules_5_6_then_15",
-                                {{0, -1, 0}},
-                                0.1022f,
-                                0.1372f,
-                                0.8655f,
-                                {0.2444f, 0.8966f, 0.6697f},
-                                [](float, float b, float, offsets o) {
-                                    o.y = (0.3f - b) + o.y;
-                                    o.y += 0.2f;
-                                    o.y += 0.2f;
-                                    o.x += 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rule_7_alone",
-                                {{0, 1, 0}},
-                                0.7377f,
-                                0.7990f,
-                                0.6510f,
-                                {0.1955f, 0.1770f, 0.6739f},
-                                [](float, float b, float, offsets o) {
-                                    o.y = o.y - (b + 0.3f - 1.0f);
-                                    return o;
-                                }},
-                      rule_case{"rules_7_8_then_14",
-                                {{0, 1, 0}},
-                                0.3099f,
-                                0.8205f,
-                                0.8152f,
-                                {0.1640f, 0.0920f, 0.3486f},
-                                [](float, float b, float, offsets o) {
-                                    o.y = o.y - (b + 0.3f - 1.0f);
-                                    o.y -= 0.2f;
-                                    o.x += 0.2f;
-                                    o.y -= 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rules_7_8_then_16",
-                                {{0, 1, 0}},
-                                0.8877f,
-                                0.8313f,
-                                0.4525f,
-                                {0.2605f, 0.0816f, 0.8496f},
-                                [](float, float b, float, offsets o) {
-                                    o.y = o.y - (b + 0.3f - 1.0f);
-                                    o.y -= 0.2f;
-                                    o.y -= 0.2f;
-                                    o.x -= 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rule_9_alone",
-                                {{0, 0, -1}},
-                                0.5406f,
-                                0.0928f,
-                                0.2744f,
-                                {0.1297f, 0.8304f, 0.0551f},
-                                [](float, float, float c, offsets o) {
-                                    o.z = o.z - (0.3f - c);
-                                    return o;
-                                }},
-                      rule_case{"rules_9_10",
-                                {{0, 0, -1}},
-                                0.1628f,
-                                0.2349f,
-                                0.0369f,
-                                {0.9060f, 0.6862f, 0.4565f},
-                                [](float, float, float c, offsets o) {
-                                    o.z = o.z - (0.3f - c);
-                                    o.z -= 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"rule_11_alone",
-                                {{0, 0, 1}},
-                                0.6087f,
-                                0.3821f,
-                                0.7212f,
-                                {0.9872f, 0.1948f, 0.1777f},
-                                [](float, float, float c, offsets o) {
-                                    o.z = (c + 0.3f - 1.0f) + o.z;
-                                    return o;
-                                }},
-                      rule_case{"rules_11_12",
-                                {{0, 0, 1}},
-                                0.0017f,
-                                0.3181f,
-                                0.8125f,
-                                {0.0244f, 0.9419f, 0.1740f},
-                                [](float, float, float c, offsets o) {
-                                    o.z = (c + 0.3f - 1.0f) + o.z;
-                                    o.z += 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"diagonal_13_alone",
-                                {{-1, -1, 0}},
-                                0.1005f,
-                                0.1582f,
-                                0.2726f,
-                                {0.4952f, 0.1467f, 0.0622f},
-                                [](float, float, float, offsets o) {
-                                    o.x -= 0.2f;
-                                    o.y += 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"diagonal_14_alone",
-                                {{1, 1, 0}},
-                                0.8679f,
-                                0.8478f,
-                                0.7916f,
-                                {0.2980f, 0.4664f, 0.2214f},
-                                [](float, float, float, offsets o) {
-                                    o.x += 0.2f;
-                                    o.y -= 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"diagonal_15_alone",
-                                {{1, -1, 0}},
-                                0.8205f,
-                                0.1547f,
-                                0.2178f,
-                                {0.2578f, 0.2652f, 0.3467f},
-                                [](float, float, float, offsets o) {
-                                    o.y += 0.2f;
-                                    o.x += 0.2f;
-                                    return o;
-                                }},
-                      rule_case{"diagonal_16_alone",
-                                {{-1, 1, 0}},
-                                0.0145f,
-                                0.8434f,
-                                0.5129f,
-                                {0.1618f, 0.1615f, 0.5251f},
-                                [](float, float, float, offsets o) {
-                                    o.y -= 0.2f;
-                                    o.x -= 0.2f;
-                                    return o;
-                                }},
-                      // Inside a wall every probe of the 0.3 rules finds a wall, but the
-                      // own cell is one: only the 0.2 pushes act, then diagonal 13 ends it.
-                      rule_case{"inside_a_wall_the_0_3_rules_hold_still",
-                                {{0, 0, 0}},
-                                0.3476f,
-                                0.5812f,
-                                0.4398f,
-                                {0.1511f, 0.2459f, 0.0304f},
-                                [](float, float, float, offsets o) {
-                                    o.x -= 0.2f;
-                                    o.x += 0.2f;
-                                    o.y += 0.2f;
-                                    o.y -= 0.2f;
-                                    o.z -= 0.2f;
-                                    o.z += 0.2f;
-                                    o.x -= 0.2f;
-                                    o.y += 0.2f;
-                                    return o;
-                                }},
-                      // Both pushes of an axis: the one away from lower numbers comes
-        // first, which these offsets show in their last bits.
-        rule_case{"inside_a_wall_each_axis_pushes_from_behind_first", {{0, 0, 0}}, 0.5f, 0.5f, 0.5f,
-                  {0.0501f, 0.0505f, 0.0501f},
-                  [](float, float, float, offsets o) {
-                      o.x -= 0.2f;
-                      o.x += 0.2f;
-                      o.y += 0.2f;
-                      o.y -= 0.2f;
-                      o.z -= 0.2f;
-                      o.z += 0.2f;
-                      o.x -= 0.2f;
-                      o.y += 0.2f;
-                      return o;
-                  }},
-        // The probes of 14, 15 and 16 all find walls; only 14 pushes.
-                      rule_case{"fourteen_ends_the_call_before_15_and_16",
-                                {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
-                                0.9266f,
-                                0.8299f,
-                                0.6698f,
-                                {0.5372f, 0.1175f, 0.8297f},
-                                [](float a, float b, float, offsets o) {
-                                    o.x = (a + 0.3f - 1.0f) + o.x;
-                                    o.x += 0.2f;
-                                    o.y = o.y - (b + 0.3f - 1.0f);
-                                    o.y -= 0.2f;
-                                    o.x += 0.2f;
-                                    o.y -= 0.2f;
-                                    return o;
-                                }},
-                      // In a wall, with a wall ahead in the column and behind in the row
-                      // diagonally: 13 and 14 find nothing, 15 pushes and 16, whose probe
-                      // is in the own wall, does not.
-                      rule_case{"fifteen_ends_the_call_before_16",
-                                {{0, 0, 0}, {1, -1, 0}},
-                                0.8451f,
-                                0.1275f,
-                                0.6675f,
-                                {0.0313f, 0.0514f, 0.0173f},
-                                [](float, float, float, offsets o) {
-                                    o.x -= 0.2f;
-                                    o.y -= 0.2f;
-                                    o.z -= 0.2f;
-                                    o.z += 0.2f;
-                                    o.y += 0.2f;
-                                    o.x += 0.2f;
-                                    return o;
-                                }}),
-    [](const ::testing::TestParamInfo<rule_case>& info) { return std::string(info.param.name); });
+TEST_F(walker_rule_test, rules_1_2_then_16)
+{
+    wall_beside({-1, 0, 0});
+    expect_collision({0.1927f, 0.0633f, 0.7422f}, {0.0821f, 0.2044f, 0.2392f}, [](probe p, offsets o) {
+        o.x = o.x - (0.3f - p.a);
+        o.x -= 0.2f;
+        o.y -= 0.2f;
+        o.x -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_3_alone)
+{
+    wall_beside({1, 0, 0});
+    expect_collision({0.7227f, 0.3223f, 0.3851f}, {0.9790f, 0.5132f, 0.6275f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_3_4_then_14)
+{
+    wall_beside({1, 0, 0});
+    expect_collision({0.9977f, 0.0225f, 0.2742f}, {0.2534f, 0.2067f, 0.9265f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_3_4_then_15)
+{
+    wall_beside({1, 0, 0});
+    expect_collision({0.9418f, 0.9120f, 0.3517f}, {0.0461f, 0.1342f, 0.2980f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_3_4_5_6_then_13)
+{
+    // Walls ahead in the column and behind in the row: four straight
+    // rules, then diagonal 13, whose probe finds the wall behind.
+    wall_beside({1, 0, 0});
+    wall_beside({0, -1, 0});
+    expect_collision({0.8529f, 0.1796f, 0.2420f}, {0.0576f, 0.0319f, 0.3465f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.y = (0.3f - p.b) + o.y;
+        o.y += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_5_alone)
+{
+    wall_beside({0, -1, 0});
+    expect_collision({0.2325f, 0.2456f, 0.1800f}, {0.7314f, 0.1590f, 0.8322f}, [](probe p, offsets o) {
+        o.y = (0.3f - p.b) + o.y;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_5_6_then_13)
+{
+    wall_beside({0, -1, 0});
+    expect_collision({0.8860f, 0.0260f, 0.7201f}, {0.2500f, 0.6974f, 0.1060f}, [](probe p, offsets o) {
+        o.y = (0.3f - p.b) + o.y;
+        o.y += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_5_6_then_15)
+{
+    wall_beside({0, -1, 0});
+    expect_collision({0.1022f, 0.1372f, 0.8655f}, {0.2444f, 0.8966f, 0.6697f}, [](probe p, offsets o) {
+        o.y = (0.3f - p.b) + o.y;
+        o.y += 0.2f;
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_7_alone)
+{
+    wall_beside({0, 1, 0});
+    expect_collision({0.7377f, 0.7990f, 0.6510f}, {0.1955f, 0.1770f, 0.6739f}, [](probe p, offsets o) {
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_7_8_then_14)
+{
+    wall_beside({0, 1, 0});
+    expect_collision({0.3099f, 0.8205f, 0.8152f}, {0.1640f, 0.0920f, 0.3486f}, [](probe p, offsets o) {
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        o.y -= 0.2f;
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_7_8_then_16)
+{
+    wall_beside({0, 1, 0});
+    expect_collision({0.8877f, 0.8313f, 0.4525f}, {0.2605f, 0.0816f, 0.8496f}, [](probe p, offsets o) {
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        o.y -= 0.2f;
+        o.y -= 0.2f;
+        o.x -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_9_alone)
+{
+    wall_beside({0, 0, -1});
+    expect_collision({0.5406f, 0.0928f, 0.2744f}, {0.1297f, 0.8304f, 0.0551f}, [](probe p, offsets o) {
+        o.z = o.z - (0.3f - p.c);
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_9_10)
+{
+    wall_beside({0, 0, -1});
+    expect_collision({0.1628f, 0.2349f, 0.0369f}, {0.9060f, 0.6862f, 0.4565f}, [](probe p, offsets o) {
+        o.z = o.z - (0.3f - p.c);
+        o.z -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_11_alone)
+{
+    wall_beside({0, 0, 1});
+    expect_collision({0.6087f, 0.3821f, 0.7212f}, {0.9872f, 0.1948f, 0.1777f}, [](probe p, offsets o) {
+        o.z = (p.c + 0.3f - 1.0f) + o.z;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_11_12)
+{
+    wall_beside({0, 0, 1});
+    expect_collision({0.0017f, 0.3181f, 0.8125f}, {0.0244f, 0.9419f, 0.1740f}, [](probe p, offsets o) {
+        o.z = (p.c + 0.3f - 1.0f) + o.z;
+        o.z += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_13_alone)
+{
+    wall_beside({-1, -1, 0});
+    expect_collision({0.1005f, 0.1582f, 0.2726f}, {0.4952f, 0.1467f, 0.0622f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_14_alone)
+{
+    wall_beside({1, 1, 0});
+    expect_collision({0.8679f, 0.8478f, 0.7916f}, {0.2980f, 0.4664f, 0.2214f}, [](probe, offsets o) {
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_15_alone)
+{
+    wall_beside({1, -1, 0});
+    expect_collision({0.8205f, 0.1547f, 0.2178f}, {0.2578f, 0.2652f, 0.3467f}, [](probe, offsets o) {
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_16_alone)
+{
+    wall_beside({-1, 1, 0});
+    expect_collision({0.0145f, 0.8434f, 0.5129f}, {0.1618f, 0.1615f, 0.5251f}, [](probe, offsets o) {
+        o.y -= 0.2f;
+        o.x -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, inside_a_wall_the_0_3_rules_hold_still)
+{
+    // Inside a wall every probe of the 0.3 rules finds a wall, but the
+    // own cell is one: only the 0.2 pushes act, then diagonal 13 ends it.
+    wall_beside({0, 0, 0});
+    expect_collision({0.3476f, 0.5812f, 0.4398f}, {0.1511f, 0.2459f, 0.0304f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.x += 0.2f;
+        o.y += 0.2f;
+        o.y -= 0.2f;
+        o.z -= 0.2f;
+        o.z += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, inside_a_wall_each_axis_pushes_from_behind_first)
+{
+    // Both pushes of an axis: the one away from lower numbers comes
+    // first, which these offsets show in their last bits.
+    wall_beside({0, 0, 0});
+    expect_collision({0.5f, 0.5f, 0.5f}, {0.0501f, 0.0505f, 0.0501f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.x += 0.2f;
+        o.y += 0.2f;
+        o.y -= 0.2f;
+        o.z -= 0.2f;
+        o.z += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, fourteen_ends_the_call_before_15_and_16)
+{
+    // The probes of 14, 15 and 16 all find walls; only 14 pushes.
+    wall_beside({1, 0, 0});
+    wall_beside({0, 1, 0});
+    wall_beside({1, 1, 0});
+    expect_collision({0.9266f, 0.8299f, 0.6698f}, {0.5372f, 0.1175f, 0.8297f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        o.y -= 0.2f;
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, fifteen_ends_the_call_before_16)
+{
+    // In a wall, with a wall ahead in the column and behind in the row
+    // diagonally: 13 and 14 find nothing, 15 pushes and 16, whose probe
+    // is in the own wall, does not.
+    wall_beside({0, 0, 0});
+    wall_beside({1, -1, 0});
+    expect_collision({0.8451f, 0.1275f, 0.6675f}, {0.0313f, 0.0514f, 0.0173f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.y -= 0.2f;
+        o.z -= 0.2f;
+        o.z += 0.2f;
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
 
 TEST_F(walker_test, a_corner_beside_the_walker_does_not_push)
 {
@@ -628,7 +598,7 @@ TEST_F(walker_test, a_step_moves_the_offsets_bit_for_bit_as_single_precision_giv
         float pitch, yaw;
         float start_x, start_y;
         float steps;
-        float (*expected_x)(float start, float d);
+        float (*moved)(float start, float d);  // an offset after the frame's steps
     } cases[] = {
         {"0 press LBUTTON\n", -204.0f, -602.0f, 0.1400f, 0.0743f, 1.0f,
          [](float o, float d) { return o - d; }},
@@ -645,8 +615,8 @@ TEST_F(walker_test, a_step_moves_the_offsets_bit_for_bit_as_single_precision_giv
         place_walker(x, y, level, c.start_x, c.start_y, 0.5f);
         walk_frames(1);
         const step_change step = step_for(c.pitch, c.yaw);
-        EXPECT_TRUE(same_float(walker().offset_x, c.expected_x(c.start_x, step.dx))) << c.keys;
-        EXPECT_TRUE(same_float(walker().offset_y, c.expected_x(c.start_y, step.dy))) << c.keys;
+        EXPECT_TRUE(same_float(walker().offset_x, c.moved(c.start_x, step.dx))) << c.keys;
+        EXPECT_TRUE(same_float(walker().offset_y, c.moved(c.start_y, step.dy))) << c.keys;
         EXPECT_EQ(walker().step_counter, c.steps) << c.keys;
         EXPECT_TRUE(same_float(walker().offset_z, eye_height(c.steps))) << c.keys;
         EXPECT_EQ(walker().x, x);
