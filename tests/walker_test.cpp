@@ -2,7 +2,10 @@
 // gated steps, the eye bob, the ground check and the cell crossings.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,352 @@ INSTANTIATE_TEST_SUITE_P(
         collision_case{"inside_a_wall_only_the_first_diagonal", {{0, 0, 0}}, 0.5f, 0.5f, 0.5f, 0.3f, 0.7f, 0.5f}),
     [](const ::testing::TestParamInfo<collision_case>& info) { return std::string(info.param.name); });
 
+// Floats compared bit for bit: a result one unit off in its last place (a
+// step taken in double, or two pushes made in another order) fails, and the
+// message shows both values in hexadecimal so that such a difference is seen.
+::testing::AssertionResult same_float(float actual, float expected)
+{
+    if (std::bit_cast<uint32_t>(actual) == std::bit_cast<uint32_t>(expected))
+        return ::testing::AssertionSuccess();
+    char text[96];
+    std::snprintf(text, sizeof text, "%a (%.9g), expected %a (%.9g)", double(actual), double(actual),
+                  double(expected), double(expected));
+    return ::testing::AssertionFailure() << text;
+}
+
+struct offsets {
+    float x, y, z;
+};
+
+// The probe point handed to the collision: grows toward higher column, row
+// and level numbers.
+struct probe {
+    float a, b, c;
+};
+
+// One call of the collision with the probe point given apart from the
+// offsets, so that every change shows whether it was taken from the probe or
+// from the offset. Each case writes out what the firing rules do, in single
+// precision and in their order; its inputs are picked so that the same
+// arithmetic done in double rounds to another float. Walls stand relative to
+// the walker's cell; a probe coordinate below 0 looks one cell back, at 1 or
+// more one cell ahead.
+class walker_rule_test : public walker_test {
+protected:
+    void expect_collision(probe at, offsets start, offsets (*fired)(probe p, offsets o))
+    {
+        place_walker(x, y, level, start.x, start.y, start.z);
+        collide_walker(at.a, at.b, at.c);
+        const offsets expected = fired(at, start);
+        EXPECT_TRUE(same_float(walker().offset_x, expected.x)) << "offset_x";
+        EXPECT_TRUE(same_float(walker().offset_y, expected.y)) << "offset_y";
+        EXPECT_TRUE(same_float(walker().offset_z, expected.z)) << "offset_z";
+        EXPECT_EQ(walker().x, x);
+        EXPECT_EQ(walker().y, y);
+        EXPECT_EQ(walker().level, level);
+    }
+};
+
+TEST_F(walker_rule_test, rule_1_alone)
+{
+    wall_beside({-1, 0, 0});
+    expect_collision({0.2404f, 0.7974f, 0.6385f}, {0.0674f, 0.3630f, 0.4985f}, [](probe p, offsets o) {
+        o.x = o.x - (0.3f - p.a);
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_1_2_then_13_not_16)
+{
+    // Rule 2's probe falls in the wall too, and so do diagonal 13's and
+    // 16's: 13 comes first and ends the call.
+    wall_beside({-1, 0, 0});
+    expect_collision({0.1834f, 0.5862f, 0.1890f}, {0.1173f, 0.2236f, 0.7525f}, [](probe p, offsets o) {
+        o.x = o.x - (0.3f - p.a);
+        o.x -= 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_1_2_then_16)
+{
+    wall_beside({-1, 0, 0});
+    expect_collision({0.1927f, 0.0633f, 0.7422f}, {0.0821f, 0.2044f, 0.2392f}, [](probe p, offsets o) {
+        o.x = o.x - (0.3f - p.a);
+        o.x -= 0.2f;
+        o.y -= 0.2f;
+        o.x -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_3_alone)
+{
+    wall_beside({1, 0, 0});
+    expect_collision({0.7227f, 0.3223f, 0.3851f}, {0.9790f, 0.5132f, 0.6275f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_3_4_then_14)
+{
+    wall_beside({1, 0, 0});
+    expect_collision({0.9977f, 0.0225f, 0.2742f}, {0.2534f, 0.2067f, 0.9265f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_3_4_then_15)
+{
+    wall_beside({1, 0, 0});
+    expect_collision({0.9418f, 0.9120f, 0.3517f}, {0.0461f, 0.1342f, 0.2980f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_3_4_5_6_then_13)
+{
+    // Walls ahead in the column and behind in the row: four straight
+    // rules, then diagonal 13, whose probe finds the wall behind.
+    wall_beside({1, 0, 0});
+    wall_beside({0, -1, 0});
+    expect_collision({0.8529f, 0.1796f, 0.2420f}, {0.0576f, 0.0319f, 0.3465f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.y = (0.3f - p.b) + o.y;
+        o.y += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_5_alone)
+{
+    wall_beside({0, -1, 0});
+    expect_collision({0.2325f, 0.2456f, 0.1800f}, {0.7314f, 0.1590f, 0.8322f}, [](probe p, offsets o) {
+        o.y = (0.3f - p.b) + o.y;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_5_6_then_13)
+{
+    wall_beside({0, -1, 0});
+    expect_collision({0.8860f, 0.0260f, 0.7201f}, {0.2500f, 0.6974f, 0.1060f}, [](probe p, offsets o) {
+        o.y = (0.3f - p.b) + o.y;
+        o.y += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_5_6_then_15)
+{
+    wall_beside({0, -1, 0});
+    expect_collision({0.1022f, 0.1372f, 0.8655f}, {0.2444f, 0.8966f, 0.6697f}, [](probe p, offsets o) {
+        o.y = (0.3f - p.b) + o.y;
+        o.y += 0.2f;
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_7_alone)
+{
+    wall_beside({0, 1, 0});
+    expect_collision({0.7377f, 0.7990f, 0.6510f}, {0.1955f, 0.1770f, 0.6739f}, [](probe p, offsets o) {
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_7_8_then_14)
+{
+    wall_beside({0, 1, 0});
+    expect_collision({0.3099f, 0.8205f, 0.8152f}, {0.1640f, 0.0920f, 0.3486f}, [](probe p, offsets o) {
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        o.y -= 0.2f;
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_7_8_then_16)
+{
+    wall_beside({0, 1, 0});
+    expect_collision({0.8877f, 0.8313f, 0.4525f}, {0.2605f, 0.0816f, 0.8496f}, [](probe p, offsets o) {
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        o.y -= 0.2f;
+        o.y -= 0.2f;
+        o.x -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_9_alone)
+{
+    wall_beside({0, 0, -1});
+    expect_collision({0.5406f, 0.0928f, 0.2744f}, {0.1297f, 0.8304f, 0.0551f}, [](probe p, offsets o) {
+        o.z = o.z - (0.3f - p.c);
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_9_10)
+{
+    wall_beside({0, 0, -1});
+    expect_collision({0.1628f, 0.2349f, 0.0369f}, {0.9060f, 0.6862f, 0.4565f}, [](probe p, offsets o) {
+        o.z = o.z - (0.3f - p.c);
+        o.z -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rule_11_alone)
+{
+    wall_beside({0, 0, 1});
+    expect_collision({0.6087f, 0.3821f, 0.7212f}, {0.9872f, 0.1948f, 0.1777f}, [](probe p, offsets o) {
+        o.z = (p.c + 0.3f - 1.0f) + o.z;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, rules_11_12)
+{
+    wall_beside({0, 0, 1});
+    expect_collision({0.0017f, 0.3181f, 0.8125f}, {0.0244f, 0.9419f, 0.1740f}, [](probe p, offsets o) {
+        o.z = (p.c + 0.3f - 1.0f) + o.z;
+        o.z += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_13_alone)
+{
+    wall_beside({-1, -1, 0});
+    expect_collision({0.1005f, 0.1582f, 0.2726f}, {0.4952f, 0.1467f, 0.0622f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_14_alone)
+{
+    wall_beside({1, 1, 0});
+    expect_collision({0.8679f, 0.8478f, 0.7916f}, {0.2980f, 0.4664f, 0.2214f}, [](probe, offsets o) {
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_15_alone)
+{
+    wall_beside({1, -1, 0});
+    expect_collision({0.8205f, 0.1547f, 0.2178f}, {0.2578f, 0.2652f, 0.3467f}, [](probe, offsets o) {
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, diagonal_16_alone)
+{
+    wall_beside({-1, 1, 0});
+    expect_collision({0.0145f, 0.8434f, 0.5129f}, {0.1618f, 0.1615f, 0.5251f}, [](probe, offsets o) {
+        o.y -= 0.2f;
+        o.x -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, inside_a_wall_the_0_3_rules_hold_still)
+{
+    // Inside a wall every probe of the 0.3 rules finds a wall, but the
+    // own cell is one: only the 0.2 pushes act, then diagonal 13 ends it.
+    wall_beside({0, 0, 0});
+    expect_collision({0.3476f, 0.5812f, 0.4398f}, {0.1511f, 0.2459f, 0.0304f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.x += 0.2f;
+        o.y += 0.2f;
+        o.y -= 0.2f;
+        o.z -= 0.2f;
+        o.z += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, inside_a_wall_each_axis_pushes_from_behind_first)
+{
+    // Both pushes of an axis: the one away from lower numbers comes
+    // first, which these offsets show in their last bits.
+    wall_beside({0, 0, 0});
+    expect_collision({0.5f, 0.5f, 0.5f}, {0.0501f, 0.0505f, 0.0501f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.x += 0.2f;
+        o.y += 0.2f;
+        o.y -= 0.2f;
+        o.z -= 0.2f;
+        o.z += 0.2f;
+        o.x -= 0.2f;
+        o.y += 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, fourteen_ends_the_call_before_15_and_16)
+{
+    // The probes of 14, 15 and 16 all find walls; only 14 pushes.
+    wall_beside({1, 0, 0});
+    wall_beside({0, 1, 0});
+    wall_beside({1, 1, 0});
+    expect_collision({0.9266f, 0.8299f, 0.6698f}, {0.5372f, 0.1175f, 0.8297f}, [](probe p, offsets o) {
+        o.x = (p.a + 0.3f - 1.0f) + o.x;
+        o.x += 0.2f;
+        o.y = o.y - (p.b + 0.3f - 1.0f);
+        o.y -= 0.2f;
+        o.x += 0.2f;
+        o.y -= 0.2f;
+        return o;
+    });
+}
+
+TEST_F(walker_rule_test, fifteen_ends_the_call_before_16)
+{
+    // In a wall, with a wall ahead in the column and behind in the row
+    // diagonally: 13 and 14 find nothing, 15 pushes and 16, whose probe
+    // is in the own wall, does not.
+    wall_beside({0, 0, 0});
+    wall_beside({1, -1, 0});
+    expect_collision({0.8451f, 0.1275f, 0.6675f}, {0.0313f, 0.0514f, 0.0173f}, [](probe, offsets o) {
+        o.x -= 0.2f;
+        o.y -= 0.2f;
+        o.z -= 0.2f;
+        o.z += 0.2f;
+        o.y += 0.2f;
+        o.x += 0.2f;
+        return o;
+    });
+}
+
 TEST_F(walker_test, a_corner_beside_the_walker_does_not_push)
 {
     set_cell(x - 1, y, level, tile::corner);
@@ -200,6 +549,100 @@ TEST_F(walker_test, the_eye_bobs_with_the_steps_only)
     EXPECT_LE(walker().offset_z, 0.564f);
 }
 
+// The eye height for a step count, as the walk computes it: the sine taken in
+// double of the single-precision argument, everything else in single precision.
+float eye_height(float step_counter)
+{
+    return 0.54f + 0.024f * float(std::sin(double(1.5f * step_counter)));
+}
+
+TEST_F(walker_test, the_eye_height_follows_the_step_count_in_single_precision)
+{
+    // At 37 and -1692 steps the same formula in double rounds to another
+    // float; at 11184811 steps 1.5 times the count is no float and rounds
+    // to 2^24, which moves the sine far.
+    for (float steps : {0.0f, 37.0f, -1692.0f, 11184811.0f}) {
+        walker().step_counter = steps;
+        place_walker(x, y, level, 0.5f, 0.5f, 0.5f);
+        walk_frames(1);
+        EXPECT_TRUE(same_float(walker().offset_z, eye_height(steps))) << steps << " steps";
+        EXPECT_EQ(walker().step_counter, steps);
+    }
+}
+
+// One step's change of offset_x and offset_y: a tenth of the sine of the
+// pitch times the sine (x) or cosine (y) of the yaw turned by 180 degrees,
+// the angles made radians in single precision and their sines and cosines
+// taken in double and rounded back.
+struct step_change {
+    float dx, dy;
+};
+
+step_change step_for(float pitch_degrees, float yaw_degrees)
+{
+    const float to_radians = 0.017453292516666667f;
+    const float pitch = pitch_degrees * to_radians;
+    const float yaw = (yaw_degrees + 180.0f) * to_radians;
+    const float pitch_sine = float(std::sin(double(pitch)));
+    return {0.1f * pitch_sine * float(std::sin(double(yaw))),
+            0.1f * pitch_sine * float(std::cos(double(yaw)))};
+}
+
+TEST_F(walker_test, a_step_moves_the_offsets_bit_for_bit_as_single_precision_gives)
+{
+    // Views and places chosen so that the angles, the sines or the products
+    // taken in double, 0.1 times the sine of the pitch taken first, or the
+    // 180 degrees added after the conversion each end on another float.
+    struct step_case {
+        const char* keys;
+        float pitch, yaw;
+        float start_x, start_y;
+        float steps;
+        float (*moved)(float start, float d);  // an offset after the frame's steps
+    } cases[] = {
+        {"0 press LBUTTON\n", -204.0f, -602.0f, 0.1400f, 0.0743f, 1.0f,
+         [](float o, float d) { return o - d; }},
+        {"0 press Z\n", -135.0f, -34.0f, 0.6948f, 0.1639f, -1.0f, [](float o, float d) { return o + d; }},
+        // Both in one frame: the forward step comes first.
+        {"0 press LBUTTON\n0 press Z\n", -204.0f, -602.0f, 0.0503f, 0.0502f, 0.0f,
+         [](float o, float d) { return (o - d) + d; }},
+    };
+    for (const step_case& c : cases) {
+        script(c.keys);
+        game.view_pitch = c.pitch;
+        game.view_yaw = c.yaw;
+        walker().step_counter = 0.0f;
+        place_walker(x, y, level, c.start_x, c.start_y, 0.5f);
+        walk_frames(1);
+        const step_change step = step_for(c.pitch, c.yaw);
+        EXPECT_TRUE(same_float(walker().offset_x, c.moved(c.start_x, step.dx))) << c.keys;
+        EXPECT_TRUE(same_float(walker().offset_y, c.moved(c.start_y, step.dy))) << c.keys;
+        EXPECT_EQ(walker().step_counter, c.steps) << c.keys;
+        EXPECT_TRUE(same_float(walker().offset_z, eye_height(c.steps))) << c.keys;
+        EXPECT_EQ(walker().x, x);
+        EXPECT_EQ(walker().y, y);
+    }
+}
+
+TEST_F(walker_test, a_frame_probes_from_one_minus_offset_x_offset_y_and_one_minus_offset_z)
+{
+    // Toward column x - 1 and row y + 1, on the level above: offset_z above
+    // 1 puts the probes one level up, where the walls stand.
+    wall_beside({-1, 0, -1});
+    wall_beside({0, 1, -1});
+    const float start_x = 0.7613f, start_y = 0.7472f;
+    place_walker(x, y, level, start_x, start_y, 1.2f);
+    walk_frames(1);
+    EXPECT_TRUE(same_float(walker().offset_x, start_x - (0.3f - (1.0f - start_x))));
+    EXPECT_TRUE(same_float(walker().offset_y, start_y - (start_y + 0.3f - 1.0f)));
+    // The eye height replaces offset_z before the crossings are tested, so
+    // the walker keeps its level.
+    EXPECT_TRUE(same_float(walker().offset_z, 0.54f));
+    EXPECT_EQ(walker().x, x);
+    EXPECT_EQ(walker().y, y);
+    EXPECT_EQ(walker().level, level);
+}
+
 TEST_F(walker_test, a_pitch_of_zero_moves_nothing_but_counts_the_steps)
 {
     script("0 press LBUTTON\n");
@@ -245,17 +688,27 @@ TEST_F(walker_test, crossings_follow_the_axes_in_their_order)
         int dx, dy;
         float expected_x, expected_y;
     } cases[] = {
-        {1.25f, 0.5f, -1, 0, 0.25f, 0.5f},  {-0.25f, 0.5f, 1, 0, 0.75f, 0.5f},
-        {0.5f, 1.25f, 0, 1, 0.5f, 0.25f},   {0.5f, -0.25f, 0, -1, 0.5f, 0.75f},
+        {1.25f, 0.5f, -1, 0, 0.25f, 0.5f},
+        {-0.25f, 0.5f, 1, 0, 0.75f, 0.5f},
+        {0.5f, 1.25f, 0, 1, 0.5f, 0.25f},
+        {0.5f, -0.25f, 0, -1, 0.5f, 0.75f},
         {1.25f, 1.25f, -1, 1, 0.25f, 0.25f},
+        {-0.3f, -0.7f, 1, -1, -0.3f + 1.0f, -0.7f + 1.0f},
+        // The comparisons are strict: exactly 0 and 1 stay in the cell.
+        {1.0f, 0.0f, 0, 0, 1.0f, 0.0f},
+        {0.0f, 1.0f, 0, 0, 0.0f, 1.0f},
+        // Each test is made once per frame: a walker two cells off moves one.
+        {2.5f, -1.5f, -1, -1, 1.5f, -0.5f},
+        {-1.5f, 2.5f, 1, 1, -0.5f, 1.5f},
     };
     for (const crossing_case& c : cases) {
         place_walker(x, y, level, c.ox, c.oy, 0.5f);
         walk_frames(1);
         EXPECT_EQ(walker().x, x + c.dx) << c.ox << "," << c.oy;
         EXPECT_EQ(walker().y, y + c.dy) << c.ox << "," << c.oy;
-        EXPECT_FLOAT_EQ(walker().offset_x, c.expected_x);
-        EXPECT_FLOAT_EQ(walker().offset_y, c.expected_y);
+        EXPECT_EQ(walker().level, level) << c.ox << "," << c.oy;
+        EXPECT_TRUE(same_float(walker().offset_x, c.expected_x)) << c.ox << "," << c.oy;
+        EXPECT_TRUE(same_float(walker().offset_y, c.expected_y)) << c.ox << "," << c.oy;
     }
 }
 
@@ -289,27 +742,49 @@ TEST_F(walker_test, a_step_checks_the_camera_cell_for_a_wall_below)
 {
     struct ground_case {
         const char* name;
+        const char* keys;
+        int frames;
         uint8_t below;  // the code under the camera cell 300, 300 of level 20
         int camera_level;
-        int expected_x, expected_y, expected_level;  // camera and ground afterwards
+        int camera_x, camera_y, camera_after;  // the camera afterwards
+        int ground_x, ground_y, ground_after;  // the remembered cell afterwards
+        bool recentred;
     } cases[] = {
-        {"on ground: remembered", tile::wall, 20, 300, 300, 20},
-        {"never on ground: the initial cell", tile::plain, 20, 1, 1, 28},
-        {"the last level has nothing below", tile::wall, 179, 1, 1, 28},
+        {"back step on ground: remembered", "0 tap Z\n", 1, tile::wall, 20, 300, 300, 20, 300, 300, 20,
+         false},
+        {"back step never on ground: the initial cell", "0 tap Z\n", 1, tile::plain, 20, 1, 1, 28, 1, 1, 28,
+         true},
+        {"back step on the last level: nothing below", "0 tap Z\n", 1, tile::wall, 179, 1, 1, 28, 1, 1, 28,
+         true},
+        {"forward step on ground: remembered", "0 tap LBUTTON\n", 1, tile::wall, 20, 300, 300, 20, 300, 300,
+         20, false},
+        {"forward step off ground: put back", "0 tap LBUTTON\n", 1, tile::plain, 20, 1, 1, 28, 1, 1, 28,
+         true},
+        // Without a step nothing is checked.
+        {"no step", "", 1, tile::plain, 20, 300, 300, 20, 1, 1, 28, false},
+        {"left button between forward steps", "1 tap LBUTTON\n", 2, tile::plain, 20, 300, 300, 20, 1, 1, 28,
+         false},
     };
+    game.view_pitch = -90.0f;
+    game.view_yaw = -90.0f;  // a step moves offset_x by a tenth
     for (const ground_case& c : cases) {
         set_cell(300, 300, 21, c.below);
         game.camera_x = game.camera_y = 300;
         game.camera_level = c.camera_level;
         game.ground_x = game.ground_y = 1;
         game.ground_level = 28;
-        script("0 tap Z\n");
-        walk_frames(1);
-        EXPECT_EQ(game.camera_x, c.expected_x) << c.name;
-        EXPECT_EQ(game.camera_y, c.expected_y) << c.name;
-        EXPECT_EQ(game.camera_level, c.expected_level) << c.name;
-        EXPECT_EQ(game.ground_x, c.expected_x) << c.name;
-        EXPECT_EQ(game.ground_level, c.expected_level) << c.name;
+        place_walker(x, y, level, 0.3f, 0.8f, 0.5f);
+        script(c.keys);
+        walk_frames(c.frames);
+        EXPECT_EQ(game.camera_x, c.camera_x) << c.name;
+        EXPECT_EQ(game.camera_y, c.camera_y) << c.name;
+        EXPECT_EQ(game.camera_level, c.camera_after) << c.name;
+        EXPECT_EQ(game.ground_x, c.ground_x) << c.name;
+        EXPECT_EQ(game.ground_y, c.ground_y) << c.name;
+        EXPECT_EQ(game.ground_level, c.ground_after) << c.name;
+        // Put back, the walker stands in the middle of its cell; a step that
+        // stands on ground keeps what it walked.
+        EXPECT_EQ(walker().offset_x == 0.5f && walker().offset_y == 0.5f, c.recentred) << c.name;
     }
 }
 
@@ -324,8 +799,8 @@ TEST_F(walker_test, stepping_off_ground_puts_the_camera_back_and_recentres_the_w
     EXPECT_EQ(game.camera_x, 300);
     EXPECT_EQ(game.camera_y, 300);
     EXPECT_EQ(game.camera_level, 20);
-    EXPECT_FLOAT_EQ(walker().offset_x, 0.5f);
-    EXPECT_FLOAT_EQ(walker().offset_y, 0.5f);
+    EXPECT_EQ(walker().offset_x, 0.5f);
+    EXPECT_EQ(walker().offset_y, 0.5f);
 }
 
 }  // namespace
