@@ -7,10 +7,12 @@
 #endif
 
 // The system's D-Bus library keeps its shared connection (used by SDL to hold
-// off the screensaver) for the whole process, by its own design.
+// off the screensaver) for the whole process, by its own design. Mesa's
+// software driver keeps a block for the feedback mode of a context (the
+// tests read back what GL is given through it) and never frees it.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\n";
 }
 
 namespace {

@@ -30,19 +30,48 @@ std::atomic<int64_t> allocations{0};
 
 }  // namespace
 
+// Every form of new and delete is replaced together, so that each block is
+// taken and given back by the same pair (the sanitizers check the pairs).
 void* operator new(std::size_t size)
 {
     if (counting_allocations) allocations += 1;
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
-
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (counting_allocations) allocations += 1;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
+{
+    return operator new(size, nothrow);
+}
 void operator delete(void* block) noexcept
 {
     release_block(block);
 }
-
+void operator delete[](void* block) noexcept
+{
+    release_block(block);
+}
 void operator delete(void* block, std::size_t) noexcept
+{
+    release_block(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    release_block(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    release_block(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
     release_block(block);
 }

@@ -102,14 +102,14 @@ bool parse_input_script(const std::string& text, input_script& script, std::stri
             // One character a frame: the last one must still have a frame number.
             if (int64_t(frame) + int64_t(rest.size()) - 1 > std::numeric_limits<int32_t>::max())
                 return fail("typing runs past the last frame number");
-            int32_t at = frame;
-            for (char c : rest) {
+            for (size_t i = 0; i < rest.size(); ++i) {
+                const int32_t at = int32_t(frame + int64_t(i));
                 int32_t key = 0;
                 bool shift = false;
-                if (!key_for_character(c, key, shift)) return fail(std::string("cannot type '") + c + "'");
+                if (!key_for_character(rest[i], key, shift))
+                    return fail(std::string("cannot type '") + rest[i] + "'");
                 if (shift) script.events.push_back({at, script_action::tap, vk_shift, 0, 0});
                 script.events.push_back({at, script_action::tap, key, 0, 0});
-                ++at;
             }
             continue;
         }
