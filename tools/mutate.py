@@ -40,6 +40,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -428,18 +429,20 @@ def run(command, timeout=None, cwd=None):
         return None, (expired.stdout or b"").decode(errors="replace"), time.monotonic() - began
 
 
-def configure(jobs):
-    if not os.path.exists(os.path.join(BUILD, "build.ninja")):
-        status, output, _ = run(["cmake", "-S", TREE, "-B", BUILD, "-G", "Ninja",
-                                 "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG",
-                                 "-DTARNWICK_BENCHMARKS=OFF"])
-        if status != 0:
-            sys.exit("mutate: configuring the copy failed:\n" + output)
-    return ["ninja", "-C", BUILD, "-j", str(jobs), "tarnwick_tests", "tarnwick", "soak_script"]
+def configure(build, sanitized):
+    """Configures a build of the copy: the release flags without debug
+    information, or the sanitizer build's flags."""
+    if os.path.exists(os.path.join(build, "build.ninja")):
+        return
+    flags = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=-O1", "-DTARNWICK_SANITIZE=ON"] if sanitized else \
+        ["-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"]
+    status, output, _ = run(["cmake", "-S", TREE, "-B", build, "-G", "Ninja", "-DTARNWICK_BENCHMARKS=OFF"] + flags)
+    if status != 0:
+        sys.exit("mutate: configuring the copy failed:\n" + output)
 
 
-def test_binary():
-    return os.path.join(BUILD, "tests", "tarnwick_tests")
+SANITIZER_ENVIRONMENT = {"ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1",
+                         "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1"}
 
 
 def suites_of_tests():
@@ -477,19 +480,77 @@ def module_filter(path, by_header):
 class tester:
     def __init__(self, args):
         self.args = args
-        self.build_command = configure(args.jobs)
+        self.sanitize_build = os.path.join(WORK, "sanitize")
+        configure(BUILD, False)
+        if args.sanitizers:
+            configure(self.sanitize_build, True)
         self.full_timeout = None
 
-    def build(self):
-        status, output, _ = run(self.build_command, timeout=3600)
+    def build(self, build=None):
+        command = ["ninja", "-C", build or BUILD, "-j", str(self.args.jobs), "tarnwick_tests", "tarnwick",
+                   "soak_script"]
+        status, output, _ = run(command, timeout=3600)
         return status == 0, output
 
-    def tests_pass(self, gtest_filter=None):
-        command = [test_binary(), "--gtest_brief=1", "--gtest_fail_fast"]
+    def sanitized_tests_pass(self, gtest_filter):
+        """The module's tests (or all) in the sanitizer build: a write past a
+        table or a leak that the release build does not show."""
+        ok, _ = self.build(self.sanitize_build)
+        if not ok:
+            return 1, "", 0.0
+        command = [os.path.join(self.sanitize_build, "tests", "tarnwick_tests"), "--gtest_brief=1",
+                   "--gtest_fail_fast"]
         if gtest_filter:
             command.append("--gtest_filter=" + gtest_filter)
-        status, output, seconds = run(command, timeout=self.full_timeout, cwd=BUILD)
-        return status, output, seconds
+        began = time.monotonic()
+        try:
+            done = subprocess.run(command, cwd=self.sanitize_build, env=dict(os.environ, **SANITIZER_ENVIRONMENT),
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=self.full_timeout * 3,
+                                  start_new_session=True)
+            return done.returncode, done.stdout.decode(errors="replace"), time.monotonic() - began
+        except subprocess.TimeoutExpired:
+            return None, "", time.monotonic() - began
+
+    def tests_pass(self, gtest_filter=None):
+        """The test binary's verdict: 0 when every test passed, None when the
+        time ran out. The whole suite runs in as many shards as build jobs,
+        side by side; the first shard to fail ends the others."""
+        command = [test_binary(), "--gtest_brief=1", "--gtest_fail_fast"]
+        if gtest_filter:
+            return run(command + ["--gtest_filter=" + gtest_filter], timeout=self.full_timeout, cwd=BUILD)
+        shards = max(1, self.args.jobs)
+        began = time.monotonic()
+        running = []
+        for index in range(shards):
+            environment = dict(os.environ, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(index))
+            # Output goes to a file: a pipe nobody reads until the end could fill and stall the shard.
+            log = tempfile.TemporaryFile()
+            process = subprocess.Popen(command, cwd=BUILD, env=environment, stdout=log, stderr=subprocess.STDOUT,
+                                       start_new_session=True)
+            process.log = log
+            running.append(process)
+        status, output = 0, ""
+        try:
+            while running:
+                if self.full_timeout and time.monotonic() - began > self.full_timeout:
+                    status = None
+                    break
+                for process in list(running):
+                    if process.poll() is None:
+                        continue
+                    running.remove(process)
+                    process.log.seek(0)
+                    output += process.log.read().decode(errors="replace")
+                    if process.returncode != 0:
+                        status = process.returncode
+                if status != 0:
+                    break
+                time.sleep(0.05)
+        finally:
+            for process in running:
+                os.killpg(process.pid, 9)
+                process.wait()
+        return status, output, time.monotonic() - began
 
     def scripts_pass(self):
         if self.args.no_scripts:
@@ -502,6 +563,10 @@ class tester:
         if not ok:
             sys.exit("mutate: the unmutated copy does not build:\n" + output[-4000:])
         self.full_timeout = 3600
+        if self.args.sanitizers:
+            status, output, _ = self.sanitized_tests_pass(None)
+            if status != 0:
+                sys.exit("mutate: the unmutated copy fails its tests in the sanitizer build:\n" + output[-4000:])
         status, output, seconds = self.tests_pass()
         if status != 0:
             sys.exit("mutate: the unmutated copy fails its tests:\n" + output[-4000:])
@@ -531,6 +596,12 @@ class tester:
             return "timed out", "scripted runs"
         if status != 0:
             return "killed", "scripted runs"
+        if self.args.sanitizers:
+            status, _, _ = self.sanitized_tests_pass(module_tests)
+            if status is None:
+                return "timed out", "sanitizer build"
+            if status != 0:
+                return "killed", "sanitizer build"
         return "survived", ""
 
 
@@ -571,7 +642,16 @@ def last_results():
     return latest
 
 
+def use_work_folder(folder):
+    global WORK, TREE, BUILD, RESULTS
+    WORK = os.path.abspath(folder)
+    TREE = os.path.join(WORK, "tree")
+    BUILD = os.path.join(WORK, "build")
+    RESULTS = os.path.join(WORK, "results.jsonl")
+
+
 def campaign(args):
+    use_work_folder(args.work)
     files = source_files(args.files)
     equivalents = read_equivalents()
     per_file = None if args.all else args.per_file
@@ -686,7 +766,12 @@ def main():
                         help="run again the mutants whose last result was 'survived'")
     parser.add_argument("--no-scripts", action="store_true",
                         help="leave out the scripted runs (soak, real window, install)")
-    parser.add_argument("--jobs", type=int, default=2, help="build jobs (default 2)")
+    parser.add_argument("--sanitizers", action="store_true",
+                        help="a mutant that survives is also run against its module's tests in the sanitizer "
+                             "build, which sees writes past a table and leaks")
+    parser.add_argument("--jobs", type=int, default=2, help="build jobs and test shards (default 2)")
+    parser.add_argument("--work", default=WORK, metavar="DIR",
+                        help="where the copy, its build and the results live (default build/mutate)")
     try:
         return campaign(parser.parse_args())
     except BrokenPipeError:
