@@ -1,6 +1,10 @@
 // The program's step pass, which shares its searches between two threads,
 // against the plain pass that takes one unit after another: the same units,
 // the same stored paths and the same draws, pass after pass.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -164,6 +168,28 @@ TEST_F(step_pass_test, a_pass_allocates_nothing)
     int32_t walking = 0;
     for (int32_t u = 2; u <= 255; ++u) walking += game.unit_table[u].move_phase == 1;
     EXPECT_GT(walking, 100) << "the passes planned and walked";
+}
+
+TEST_F(step_pass_test, a_process_may_end_while_the_passes_still_run)
+{
+    // A fatal error (no memory for a table) ends the program with exit(),
+    // without releasing the state: the second thread must not hold the end.
+    // The child has the state made for this test, its helper waiting.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) std::exit(7);
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 200 && ended == 0; ++tries) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) usleep(50000);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(ended, child) << "the process did not end within ten seconds";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }
 
 }  // namespace

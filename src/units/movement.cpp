@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -210,7 +211,9 @@ constexpr int32_t searches_worth_sharing = 4;
 
 // The step pass's second thread, started with the state tables and ended
 // with them, and woken for the shared parts of a pass. A thread made for each
-// pass cost an allocation and tens of microseconds every time.
+// pass cost an allocation and tens of microseconds every time. The record
+// lives on the heap from start to stop: a process that ends without stopping
+// it (exit on a fatal error) must not destroy a condition its thread waits on.
 struct pass_helper {
     std::thread thread;
     std::mutex lock;
@@ -220,19 +223,19 @@ struct pass_helper {
     void* context = nullptr;
     bool stopping = false;
 };
-pass_helper helper;
+pass_helper* helper = nullptr;  // null when the passes run on the main thread alone
 
-void run_helper()
+void run_helper(pass_helper& h)
 {
-    std::unique_lock<std::mutex> hold(helper.lock);
+    std::unique_lock<std::mutex> hold(h.lock);
     for (;;) {
-        helper.wake.wait(hold, [] { return helper.job || helper.stopping; });
-        if (!helper.job) return;
+        h.wake.wait(hold, [&] { return h.job || h.stopping; });
+        if (!h.job) return;
         hold.unlock();
-        helper.job(*game.search_helper, helper.context);
+        h.job(*game.search_helper, h.context);
         hold.lock();
-        helper.job = nullptr;
-        helper.finished.notify_one();
+        h.job = nullptr;
+        h.finished.notify_one();
     }
 }
 
@@ -256,17 +259,17 @@ template <class Work> void share_out(int32_t count, int32_t searches, const Work
     shared_items items;
     items.count = count;
     items.work = &work;
-    const bool shared = searches >= searches_worth_sharing && helper.thread.joinable();
-    if (shared) {
-        std::lock_guard<std::mutex> hold(helper.lock);
-        helper.job = shared_items::drain;
-        helper.context = &items;
-        helper.wake.notify_one();
+    pass_helper* const h = searches >= searches_worth_sharing ? helper : nullptr;
+    if (h) {
+        std::lock_guard<std::mutex> hold(h->lock);
+        h->job = shared_items::drain;
+        h->context = &items;
+        h->wake.notify_one();
     }
     shared_items::drain(*game.pathfinder, &items);
-    if (shared) {
-        std::unique_lock<std::mutex> hold(helper.lock);
-        helper.finished.wait(hold, [] { return helper.job == nullptr; });
+    if (h) {
+        std::unique_lock<std::mutex> hold(h->lock);
+        h->finished.wait(hold, [&] { return h->job == nullptr; });
     }
 }
 
@@ -393,7 +396,7 @@ void advance_units_one_by_one()
 void advance_units()
 {
     // A pass of a few searches gains nothing from a second thread.
-    if (!helper.thread.joinable() || searches_ahead() < searches_worth_sharing)
+    if (!helper || searches_ahead() < searches_worth_sharing)
         advance_units_one_by_one();
     else
         advance_units_staged();
@@ -406,24 +409,28 @@ void start_step_passes()
     lists.outcomes = allocate_table<coarse_outcome>(units);
     lists.walkers = allocate_table<int32_t>(units);
     static const bool two_cores = std::thread::hardware_concurrency() > 1;
-    if (!two_cores || helper.thread.joinable()) return;
-    helper.stopping = false;
+    if (!two_cores || helper) return;
+    helper = new pass_helper;
     try {
-        helper.thread = std::thread(run_helper);
+        helper->thread = std::thread(run_helper, std::ref(*helper));
     } catch (const std::system_error&) {
         // No second thread to be had: every pass runs on the main thread.
+        delete helper;
+        helper = nullptr;
     }
 }
 
 void stop_step_passes()
 {
-    if (helper.thread.joinable()) {
+    if (helper) {
         {
-            std::lock_guard<std::mutex> hold(helper.lock);
-            helper.stopping = true;
-            helper.wake.notify_one();
+            std::lock_guard<std::mutex> hold(helper->lock);
+            helper->stopping = true;
+            helper->wake.notify_one();
         }
-        helper.thread.join();
+        helper->thread.join();
+        delete helper;
+        helper = nullptr;
     }
     release_table(lists.planners);
     release_table(lists.outcomes);
