@@ -158,7 +158,8 @@ class mutant:
         return text[: self.start] + self.replacement + text[self.end:]
 
     def key(self):
-        return "|".join([self.path, self.kind, norm(self.original_lines), norm(self.mutated_lines)])
+        return "|".join([self.path, self.kind, norm(self.original_lines), norm(self.mutated_lines),
+                         str(getattr(self, "occurrence", 1))])
 
     def describe(self):
         return "%s:%d %s: %s  ->  %s" % (self.path, self.line, self.kind, norm(self.original_lines),
@@ -338,6 +339,7 @@ def argument_mutants(path, text, code):
 
 def all_mutants(path, text):
     code = code_mask(text)
+    lines = [norm(line) for line in text.split("\n")]
     found = []
     for make in (operator_mutants, constant_mutants, precision_mutants, condition_mutants, statement_mutants,
                  argument_mutants):
@@ -348,6 +350,9 @@ def all_mutants(path, text):
         digest = hashlib.sha1(changed.encode()).hexdigest()
         if changed != text and digest not in seen:
             seen.add(digest)
+            # Which of the file's lines of this text it is: the equivalent
+            # list can name one of two lines that read the same.
+            m.occurrence = lines[: m.line - 1].count(lines[m.line - 1]) + 1
             unique.append(m)
     return unique
 
@@ -366,7 +371,8 @@ def sample(path, mutants, seed):
 
 def read_equivalents():
     """Rows "file | original line | mutated line | reason"; lines compared with
-    their whitespace collapsed."""
+    their whitespace collapsed. "file#N" names the N-th line of the file that
+    reads as the original, when several do."""
     equivalents = {}
     if not os.path.exists(EQUIVALENT_LIST):
         return equivalents
@@ -382,7 +388,8 @@ def read_equivalents():
 
 
 def equivalence_reason(m, equivalents):
-    return equivalents.get((m.path, norm(m.original_lines), norm(m.mutated_lines)))
+    lines = (norm(m.original_lines), norm(m.mutated_lines))
+    return equivalents.get(("%s#%d" % (m.path, m.occurrence),) + lines) or equivalents.get((m.path,) + lines)
 
 
 # ---------------------------------------------------------------------------
@@ -632,14 +639,30 @@ def write_tree_file(path, text):
         f.write(text)
 
 
+def result_key(path, kind, original, mutated, occurrence):
+    return (path, kind, original, mutated, occurrence)
+
+
 def last_results():
+    """The last result of every mutant in the results file."""
     latest = {}
     if os.path.exists(RESULTS):
         with open(RESULTS) as f:
             for line in f:
                 entry = json.loads(line)
-                latest[entry["key"]] = entry
+                latest[result_key(entry["file"], entry["kind"], entry["original"], entry["mutated"],
+                                  entry.get("occurrence"))] = entry
     return latest
+
+
+def survived_last(m, latest):
+    """Whether the mutant's last result was 'survived' (results written before
+    occurrences were kept match every occurrence)."""
+    for occurrence in (m.occurrence, None):
+        entry = latest.get(result_key(m.path, m.kind, norm(m.original_lines), norm(m.mutated_lines), occurrence))
+        if entry:
+            return entry["status"] == "survived"
+    return False
 
 
 def use_work_folder(folder):
@@ -656,13 +679,12 @@ def campaign(args):
     equivalents = read_equivalents()
     per_file = None if args.all else args.per_file
     plan = []
+    latest = last_results() if args.retest_survivors else {}
     for path in files:
         text = read_source(path)
         chosen = sample(path, all_mutants(path, text), args.seed)
         if args.retest_survivors:
-            latest = last_results()
-            survivors = {k for k, e in latest.items() if e["status"] == "survived"}
-            chosen = [m for m in all_mutants(path, text) if m.key() in survivors]
+            chosen = [m for m in all_mutants(path, text) if survived_last(m, latest)]
         plan.append((path, text, chosen))
     if args.list:
         for path, text, chosen in plan:
@@ -713,7 +735,8 @@ def campaign(args):
                                                      seconds), flush=True)
                 if status == "survived":
                     survivors.append(m.diff(text))
-                log.write(json.dumps({"key": m.key(), "file": path, "line": m.line, "kind": m.kind,
+                log.write(json.dumps({"key": m.key(), "file": path, "line": m.line, "occurrence": m.occurrence,
+                                      "kind": m.kind,
                                       "original": norm(m.original_lines), "mutated": norm(m.mutated_lines),
                                       "status": status, "stage": stage, "seed": args.seed,
                                       "seconds": round(seconds, 1)}) + "\n")
