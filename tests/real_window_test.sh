@@ -5,6 +5,7 @@
 # showing the panel moved under the pointer.
 set -u
 exe=$1
+window_check=$2
 program=""
 fail() { echo "real_window: $*" >&2; exit 1; }
 
@@ -21,7 +22,7 @@ for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer"
 
 cd "$work" || fail "no work folder"
-"$exe" --report "$work/report.json" &
+"$exe" --report "$work/report.json" --capture 40:"$work/frame40.bmp" &
 program=$!
 
 window=""
@@ -48,6 +49,10 @@ press() {
     xdotool keyup "$1"
 }
 sleep 2
+# What reaches the window: the status lines of frame 40, read back from the X
+# server, enlarged twice, row 0 at the bottom.
+for _ in $(seq 100); do [ -s "$work/frame40.bmp" ] && break; sleep 0.1; done
+"$window_check" "$window" "$work/frame40.bmp" 2 || fail "the window does not show the frame"
 # The pointer moved by the X server's test extension, as remote input moves it:
 # window pixel (300, 200) of the 1280 x 960 window is framebuffer pixel
 # (150, 380), y counted up from the bottom. N then moves the panel there.

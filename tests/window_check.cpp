@@ -1,0 +1,123 @@
+// What a real window shows, read back from the X server: the real-window test
+// compares it with the program's own capture of a frame.
+//
+//   window_check WINDOW CAPTURE.bmp ZOOM
+//
+// Every pixel of the status lines' yellow in the top 40 rows of the capture
+// (the build banner and the web address, the same in every frame) must show
+// as a ZOOM x ZOOM block of that yellow at its place in the window, row 0 of
+// the capture at the window's bottom. Prints what it found; exit status 0 when
+// every such pixel is there and there are at least 100 of them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+struct capture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+    // Red, green, blue of pixel (x, y), y up from the bottom row.
+    const uint8_t* pixel(int x, int y) const
+    {
+        const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
+        return bytes.data() + 54 + row * size_t(y) + size_t(x) * 3;
+    }
+};
+
+uint32_t little_endian(const std::vector<uint8_t>& data, size_t at)
+{
+    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+           uint32_t(data[at + 3]) << 24;
+}
+
+bool read_capture(const char* path, capture& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    out.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (out.bytes.size() < 54 || out.bytes[0] != 'B' || out.bytes[1] != 'M') return false;
+    out.width = int(little_endian(out.bytes, 18));
+    out.height = int(little_endian(out.bytes, 22));
+    const size_t row = (size_t(out.width) * 3 + 3) & ~size_t(3);
+    return out.width > 0 && out.height > 0 && out.bytes.size() >= 54 + row * size_t(out.height);
+}
+
+// The shift that brings a colour mask's lowest bit to bit 0, and its width.
+void mask_shape(unsigned long mask, int& shift, int& bits)
+{
+    shift = 0;
+    bits = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++shift;
+    while (mask & 1) mask >>= 1, ++bits;
+}
+
+uint8_t channel(unsigned long value, unsigned long mask)
+{
+    int shift = 0, bits = 0;
+    mask_shape(mask, shift, bits);
+    const unsigned long v = (value & mask) >> shift;
+    return bits >= 8 ? uint8_t(v >> (bits - 8)) : uint8_t(v << (8 - bits));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: window_check WINDOW CAPTURE.bmp ZOOM\n");
+        return 2;
+    }
+    const Window window = Window(std::strtoul(argv[1], nullptr, 0));
+    const int zoom = std::atoi(argv[3]);
+    capture frame;
+    if (!read_capture(argv[2], frame) || zoom < 1) {
+        std::fprintf(stderr, "window_check: cannot read %s\n", argv[2]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "window_check: no display\n");
+        return 2;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width != frame.width * zoom ||
+        attributes.height != frame.height * zoom) {
+        std::fprintf(stderr, "window_check: the window is not %d x %d\n", frame.width * zoom, frame.height * zoom);
+        return 1;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image) {
+        std::fprintf(stderr, "window_check: the window's pixels cannot be read\n");
+        return 1;
+    }
+    int yellow = 0, shown = 0;
+    for (int y = frame.height - 40; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p = frame.pixel(x, y);
+            if (!(p[2] == 255 && p[1] == 255 && p[0] == 0)) continue;
+            ++yellow;
+            bool block = true;
+            for (int dy = 0; dy < zoom && block; ++dy) {
+                for (int dx = 0; dx < zoom && block; ++dx) {
+                    const unsigned long value =
+                        XGetPixel(image, x * zoom + dx, attributes.height - 1 - (y * zoom + dy));
+                    block = channel(value, image->red_mask) == 255 && channel(value, image->green_mask) == 255 &&
+                            channel(value, image->blue_mask) == 0;
+                }
+            }
+            shown += block;
+        }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    std::printf("window_check: %d of the capture's %d yellow pixels show in the window at zoom %d\n", shown, yellow,
+                zoom);
+    return yellow >= 100 && shown == yellow ? 0 : 1;
+}
