@@ -370,9 +370,10 @@ def sample(path, mutants, seed):
 # The hand-kept list of equivalent mutants.
 
 def read_equivalents():
-    """Rows "file | original line | mutated line | reason"; lines compared with
+    """Rows "file => original line => mutated line => reason"; lines compared with
     their whitespace collapsed. "file#N" names the N-th line of the file that
-    reads as the original, when several do."""
+    reads as the original, when several do; a mutated line of "*" stands for
+    every mutant of the line (code that this build never compiles)."""
     equivalents = {}
     if not os.path.exists(EQUIVALENT_LIST):
         return equivalents
@@ -380,16 +381,20 @@ def read_equivalents():
         for number, line in enumerate(f, 1):
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
-            parts = [p.strip() for p in line.rstrip("\n").split(" | ")]
+            parts = [p.strip() for p in line.rstrip("\n").split(" => ")]
             if len(parts) != 4 or not all(parts):
-                sys.exit("%s:%d: expected 'file | original | mutated | reason'" % (EQUIVALENT_LIST, number))
+                sys.exit("%s:%d: expected 'file => original => mutated => reason'" % (EQUIVALENT_LIST, number))
             equivalents[(parts[0], norm(parts[1]), norm(parts[2]))] = parts[3]
     return equivalents
 
 
 def equivalence_reason(m, equivalents):
-    lines = (norm(m.original_lines), norm(m.mutated_lines))
-    return equivalents.get(("%s#%d" % (m.path, m.occurrence),) + lines) or equivalents.get((m.path,) + lines)
+    for mutated in (norm(m.mutated_lines), "*"):
+        lines = (norm(m.original_lines), mutated)
+        reason = equivalents.get(("%s#%d" % (m.path, m.occurrence),) + lines) or equivalents.get((m.path,) + lines)
+        if reason:
+            return reason
+    return None
 
 
 # ---------------------------------------------------------------------------
