@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -116,6 +117,18 @@ TEST_F(text_test, characters_without_glyphs_draw_nothing)
     set_line("`");
     draw_text_small(20, 60, 255, 255, 255);
     EXPECT_EQ(drawn_pixel_count(), 0);
+    // In the small font they take the blank glyph's place: three pixels on.
+    for (const char code : {'\x80', '\xff'}) {
+        const char after[] = {code, 'A', 0};
+        set_line(after);
+        draw_text_small(20, 100, 255, 255, 255);
+        const std::vector<uint8_t> drawn(game.framebuffer, game.framebuffer + size_t(640) * 480 * 4);
+        std::memset(game.framebuffer, 0, drawn.size());
+        set_line("A");
+        draw_text_small(23, 100, 255, 255, 255);
+        EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), game.framebuffer)) << int(uint8_t(code));
+        std::memset(game.framebuffer, 0, drawn.size());
+    }
 }
 
 namespace {
