@@ -620,6 +620,15 @@ class tester:
 # ---------------------------------------------------------------------------
 # The campaign.
 
+def built_here(path):
+    """Whether this system's build compiles the file: the other system's
+    platform backend (win32_*.cpp on Linux) is never compiled here, and its
+    mutants would all look like survivors."""
+    name = os.path.basename(path)
+    other_backend = "win32_" if os.name != "nt" else "sdl_"
+    return not (name.startswith(other_backend) and name.endswith(".cpp"))
+
+
 def source_files(requested):
     files = []
     for path in requested or ["src"]:
@@ -631,7 +640,7 @@ def source_files(requested):
                         files.append(os.path.relpath(os.path.join(folder, name), ROOT))
         else:
             files.append(path)
-    return [f for f in files if f not in EXCLUDED]
+    return [f for f in files if f not in EXCLUDED and built_here(f)]
 
 
 def read_source(path):
