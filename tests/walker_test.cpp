@@ -394,12 +394,14 @@ TEST_F(walker_rule_test, diagonal_16_alone)
     });
 }
 
-TEST_F(walker_rule_test, inside_a_wall_the_0_3_rules_hold_still)
+TEST_F(walker_rule_test, inside_a_wall_only_the_0_2_pushes_act_each_axis_from_behind_first)
 {
-    // Inside a wall every probe of the 0.3 rules finds a wall, but the
-    // own cell is one: only the 0.2 pushes act, then diagonal 13 ends it.
+    // Inside a wall every probe of the 0.3 rules finds a wall, but the own
+    // cell is one: only the 0.2 pushes act, then diagonal 13 ends it. Both
+    // pushes of an axis act, the one away from lower numbers first, which the
+    // second walker's offsets show in their last bits.
     wall_beside({0, 0, 0});
-    expect_collision({0.3476f, 0.5812f, 0.4398f}, {0.1511f, 0.2459f, 0.0304f}, [](probe, offsets o) {
+    const auto pushes = [](probe, offsets o) {
         o.x -= 0.2f;
         o.x += 0.2f;
         o.y += 0.2f;
@@ -409,25 +411,9 @@ TEST_F(walker_rule_test, inside_a_wall_the_0_3_rules_hold_still)
         o.x -= 0.2f;
         o.y += 0.2f;
         return o;
-    });
-}
-
-TEST_F(walker_rule_test, inside_a_wall_each_axis_pushes_from_behind_first)
-{
-    // Both pushes of an axis: the one away from lower numbers comes
-    // first, which these offsets show in their last bits.
-    wall_beside({0, 0, 0});
-    expect_collision({0.5f, 0.5f, 0.5f}, {0.0501f, 0.0505f, 0.0501f}, [](probe, offsets o) {
-        o.x -= 0.2f;
-        o.x += 0.2f;
-        o.y += 0.2f;
-        o.y -= 0.2f;
-        o.z -= 0.2f;
-        o.z += 0.2f;
-        o.x -= 0.2f;
-        o.y += 0.2f;
-        return o;
-    });
+    };
+    expect_collision({0.3476f, 0.5812f, 0.4398f}, {0.1511f, 0.2459f, 0.0304f}, pushes);
+    expect_collision({0.5f, 0.5f, 0.5f}, {0.0501f, 0.0505f, 0.0501f}, pushes);
 }
 
 TEST_F(walker_rule_test, fourteen_ends_the_call_before_15_and_16)
