@@ -31,13 +31,14 @@ TEST_F(state_test, a_pause_sleeps_its_time_and_counts_it)
     configure_platform(settings);
     const pause_totals before = pauses_so_far();
     pause_ms(20);
+    pause_ms(1);
     pause_ms(0);
     const pause_totals totals = pauses_so_far();
-    EXPECT_EQ(totals.count, before.count + 2);
-    EXPECT_EQ(totals.milliseconds, before.milliseconds + 20);
+    EXPECT_EQ(totals.count, before.count + 3);
+    EXPECT_EQ(totals.milliseconds, before.milliseconds + 21);
     // At least the time asked for, as the system's clock saw it.
-    EXPECT_GE(totals.slept_ms - before.slept_ms, 20.0);
-    EXPECT_LT(totals.slept_ms - before.slept_ms, 20.0 + 1000.0);
+    EXPECT_GE(totals.slept_ms - before.slept_ms, 21.0);
+    EXPECT_LT(totals.slept_ms - before.slept_ms, 21.0 + 1000.0);
 }
 
 #ifdef __linux__
