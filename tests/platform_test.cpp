@@ -26,10 +26,16 @@ int64_t status_resident_kib()
 
 TEST_F(state_test, a_pause_sleeps_its_time_and_counts_it)
 {
+    // Without sleeping (the tests' setting, --no-sleep) a pause is counted only.
+    pause_totals before = pauses_so_far();
+    pause_ms(20);
+    EXPECT_EQ(pauses_so_far().count, before.count + 1);
+    EXPECT_EQ(pauses_so_far().milliseconds, before.milliseconds + 20);
+    EXPECT_EQ(pauses_so_far().slept_ms, before.slept_ms);
     platform_settings settings;
     settings.no_sleep = false;
     configure_platform(settings);
-    const pause_totals before = pauses_so_far();
+    before = pauses_so_far();
     pause_ms(20);
     pause_ms(1);
     pause_ms(0);
