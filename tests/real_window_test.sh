@@ -2,7 +2,7 @@
 # The program in a real X window: found by its title, checked for its size,
 # sent a real pointer motion, the N key, an arrow key and Escape through the X
 # server, and expected to exit with status 0 within a few seconds, its report
-# showing the panel moved under the pointer.
+# showing the panel moved under the pointer and the camera moved right.
 set -u
 exe=$1
 window_check=$2
@@ -22,7 +22,7 @@ for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer"
 
 cd "$work" || fail "no work folder"
-"$exe" --report "$work/report.json" --capture 40:"$work/frame40.bmp" &
+"$exe" --seed 1 --report "$work/report.json" --capture 40:"$work/frame40.bmp" &
 program=$!
 
 window=""
@@ -80,4 +80,10 @@ for expected in '"overview_x": 150' '"overview_y": 380'; do
     *) fail "the report lacks $expected: $report" ;;
     esac
 done
+# The camera started on unit 1 (seed 1 puts it far from the right edge) and
+# the right arrow moved it on.
+camera_x=$(grep -o '"camera_x": [0-9]*' <<<"$report" | grep -o '[0-9]*$')
+unit_x=$(grep -o '"unit_1": {"index": 1, "alive": 1, "x": [0-9]*' <<<"$report" | grep -o '[0-9]*$')
+[ -n "$camera_x" ] && [ -n "$unit_x" ] && [ "$camera_x" -gt "$unit_x" ] ||
+    fail "the right arrow did not move the camera past unit 1: $report"
 echo "real_window: window $geometry at $position titled TARNWICK, ended by Escape with status 0"

@@ -22,7 +22,6 @@ inline constexpr int vk_down = 40;
 inline constexpr int vk_add = 107;
 inline constexpr int vk_subtract = 109;
 inline constexpr int vk_f1 = 112;
-inline constexpr int vk_f4 = 115;
 inline constexpr int vk_f5 = 116;
 inline constexpr int vk_f6 = 117;
 inline constexpr int vk_oem_4 = 219;  // '[' on a US layout
