@@ -286,6 +286,9 @@ TEST_F(window_test, m_moves_the_window_s_corner_to_the_cursor_keeping_its_size)
     EXPECT_EQ(rect.top, 859);
     EXPECT_EQ(rect.right - rect.left, 1280);
     EXPECT_EQ(rect.bottom - rect.top, 960);
+    // The cursor still reads in framebuffer pixels of the moved window.
+    EXPECT_EQ(cursor_x(game.main_window), 100);
+    EXPECT_EQ(cursor_y(game.main_window), 50);
     // Without M the window stays where it is.
     script("0 cursor 300 300\n");
     handle_window_keys();
