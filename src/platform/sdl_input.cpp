@@ -1,8 +1,13 @@
 // Keyboard, mouse and cursor, read from SDL or from an input script.
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/input_script.h"
 #include "platform/platform.h"
@@ -36,24 +41,19 @@ SDL_Keycode keycode_of(int virtual_key)
     }
 }
 
-bool real_key_held(int virtual_key)
+// The SDL scancode of each virtual-key code, looked up once: the keys are
+// named by their place on a US layout.
+const std::array<SDL_Scancode, 256>& scancodes()
 {
-    if (virtual_key == vk_lbutton || virtual_key == vk_rbutton || virtual_key == vk_mbutton) {
-        // As for the position: the window's own state while it has the mouse.
-        const bool focused = SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetMouseFocus();
-        const Uint32 buttons =
-            focused ? SDL_GetMouseState(nullptr, nullptr) : SDL_GetGlobalMouseState(nullptr, nullptr);
-        if (virtual_key == vk_lbutton) return buttons & SDL_BUTTON_LMASK;
-        if (virtual_key == vk_rbutton) return buttons & SDL_BUTTON_RMASK;
-        return buttons & SDL_BUTTON_MMASK;
-    }
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (virtual_key == vk_shift) return keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
-    if (virtual_key == vk_return) return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
-    const SDL_Keycode key = keycode_of(virtual_key);
-    if (key == SDLK_UNKNOWN) return false;
-    return keys[SDL_GetScancodeFromKey(key)];
+    static const std::array<SDL_Scancode, 256> table = [] {
+        std::array<SDL_Scancode, 256> codes{};
+        for (int k = 0; k < 256; ++k) {
+            const SDL_Keycode key = keycode_of(k);
+            codes[size_t(k)] = key == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(key);
+        }
+        return codes;
+    }();
+    return table;
 }
 
 // The screen position the script's framebuffer pixel stands for, chosen in the
@@ -89,27 +89,89 @@ void pointer_screen_position(int32_t& screen_x, int32_t& screen_y)
     screen_y = y;
 }
 
-// Every reading of one frame sees the same pointer: the first reading of the
-// frame is kept until the frame counter moves on.
-struct frame_pointer {
+// What every poll of one frame sees: the keys and buttons held and the
+// pointer's place, read at the frame's first poll and kept until the frame
+// counter moves on. SDL changes its key state only when messages are pumped,
+// but the system's pointer and buttons would answer differently from one
+// moment of the frame to the next.
+struct frame_input {
     int32_t frame = -1;
-    int32_t x = 0, y = 0;
+    bool held[256] = {};
+    int32_t screen_x = 0, screen_y = 0;  // the real pointer; a script's cursor is placed per window
 };
-frame_pointer pointer_of_frame;
+frame_input seen;
+
+void read_real_input(frame_input& in)
+{
+    std::fill(std::begin(in.held), std::end(in.held), false);
+    in.screen_x = in.screen_y = 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    pointer_screen_position(in.screen_x, in.screen_y);
+    // The buttons, like the place: the window's own state while it has the mouse.
+    const Uint32 buttons = SDL_GetMouseFocus() ? SDL_GetMouseState(nullptr, nullptr)
+                                               : SDL_GetGlobalMouseState(nullptr, nullptr);
+    in.held[vk_lbutton] = buttons & SDL_BUTTON_LMASK;
+    in.held[vk_rbutton] = buttons & SDL_BUTTON_RMASK;
+    in.held[vk_mbutton] = buttons & SDL_BUTTON_MMASK;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const std::array<SDL_Scancode, 256>& codes = scancodes();
+    for (int k = 0; k < 256; ++k)
+        if (codes[size_t(k)] != SDL_SCANCODE_UNKNOWN) in.held[k] = keys[codes[size_t(k)]];
+    in.held[vk_shift] = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
+    in.held[vk_return] = keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
+}
+
+// The input of every frame as the frame saw it, kept for an input script.
+struct input_recording {
+    bool on = false;
+    std::vector<script_event> events;
+    bool held[256] = {};                 // as written so far
+    int32_t cursor_x = 0, cursor_y = 0;  // as written so far: a script's cursor starts at 0, 0
+};
+input_recording recording;
+
+void record_frame(const frame_input& in);
+
+const frame_input& frame_seen()
+{
+    if (seen.frame == game.frame_counter) return seen;
+    seen.frame = game.frame_counter;
+    if (script) {
+        advance_script_to(*script, game.frame_counter);
+        std::copy(std::begin(script->held), std::end(script->held), std::begin(seen.held));
+    } else {
+        read_real_input(seen);
+    }
+    if (recording.on) record_frame(seen);
+    return seen;
+}
 
 void cursor_screen_position(void* window, int32_t& screen_x, int32_t& screen_y)
 {
+    const frame_input& in = frame_seen();
     if (script) {
-        advance_script_to(*script, game.frame_counter);
         scripted_screen_position(window, screen_x, screen_y);
         return;
     }
-    if (pointer_of_frame.frame != game.frame_counter) {
-        pointer_screen_position(pointer_of_frame.x, pointer_of_frame.y);
-        pointer_of_frame.frame = game.frame_counter;
+    screen_x = in.screen_x;
+    screen_y = in.screen_y;
+}
+
+// Keys in the order of their codes, then the cursor in framebuffer pixels of
+// the window, both only where they changed.
+void record_frame(const frame_input& in)
+{
+    const int32_t frame = game.frame_counter;
+    for (int32_t k = 1; k <= 254; ++k) {
+        if (in.held[k] == recording.held[k]) continue;
+        recording.held[k] = in.held[k];
+        recording.events.push_back({frame, in.held[k] ? script_action::press : script_action::release, k, 0, 0});
     }
-    screen_x = pointer_of_frame.x;
-    screen_y = pointer_of_frame.y;
+    const int32_t x = cursor_x(game.main_window), y = cursor_y(game.main_window);
+    if (x == recording.cursor_x && y == recording.cursor_y) return;
+    recording.cursor_x = x;
+    recording.cursor_y = y;
+    recording.events.push_back({frame, script_action::cursor, 0, x, y});
 }
 
 }  // namespace
@@ -123,12 +185,28 @@ void use_input_script(const input_script& parsed)
 {
     script = std::make_unique<scripted_input>();
     script->script = parsed;
+    seen = frame_input{};
+}
+
+void start_recording_input()
+{
+    recording = input_recording{};
+    recording.on = true;
+    // Room for a long session, so that frames seldom allocate.
+    recording.events.reserve(size_t(1) << 16);
+}
+
+std::string recorded_input_script()
+{
+    std::string text;
+    for (const script_event& event : recording.events) text += script_line(event) + "\n";
+    return text;
 }
 
 void use_real_input()
 {
     script.reset();
-    pointer_of_frame = frame_pointer{};
+    seen = frame_input{};
     platform_settings settings = current_settings();
     settings.frame_limit = 0;
     configure_platform(settings);
@@ -139,11 +217,7 @@ int key_down(int virtual_key)
     const int32_t limit = current_settings().frame_limit;
     if (virtual_key == vk_escape && limit > 0 && game.frame_counter >= limit - 1) return 1;
     if (virtual_key <= 0 || virtual_key > 255) return 0;
-    if (script) {
-        advance_script_to(*script, game.frame_counter);
-        return script->held[virtual_key] ? 1 : 0;
-    }
-    return real_key_held(virtual_key) ? 1 : 0;
+    return frame_seen().held[virtual_key] ? 1 : 0;
 }
 
 int cursor_x(void* window)

@@ -146,8 +146,18 @@ void message_box(const char* text, const char* caption, int style)
     std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
+namespace {
+int64_t window_requests = 0;
+}
+
+int64_t windows_asked_for()
+{
+    return window_requests;
+}
+
 int create_gl_window(const char* title, int width, int height)
 {
+    window_requests += 1;
     // 1. The window class: here, the video system the window belongs to.
     if (step_fails(1) || !register_window_class()) {
         message_box("Failed To Register The Window Class.", "ERROR", mb_ok | mb_iconexclamation);
