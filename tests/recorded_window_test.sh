@@ -101,10 +101,6 @@ program=$!
 find_window
 sleep 2
 press Right
-"$x_window" close "$window" || fail "the close message could not be sent"
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "still running after the window was closed"
-wait "$program"
-status=$?
+close_and_wait
 [ "$status" -eq 0 ] || fail "the closed session ended with status $status"
 replay_matches closed

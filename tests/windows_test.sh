@@ -110,11 +110,7 @@ unit_x=$(grep -o '"unit_1": {"index": 1, "alive": 1, "x": [0-9]*' "$work/window.
 program=$!
 find_window
 sleep 2
-"$x_window" close "$window" || fail "the close message could not be sent"
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "still running after the window was closed"
-wait "$program"
-status=$?
+close_and_wait
 [ "$status" -eq 0 ] || fail "closing the window ended the run with status $status"
 echo "windows: a real window titled TARNWICK, 1280x960 at 0,0, 640x480 after F5, ended by Escape and by closing"
 

@@ -1,4 +1,5 @@
-# Shared by the real-window tests, sourced after setting test_name: a private
+# Shared by the real-window tests, sourced after setting test_name (and
+# x_window, the X helper, for close_and_wait): a private
 # X server, the program's window found by its title, held keys, and an end
 # that waits for the program.
 set -u
@@ -34,6 +35,16 @@ press() {
     xdotool keydown "$1"
     sleep 0.3
     xdotool keyup "$1"
+}
+
+# The window's close message, then the program's end; its exit status into
+# $status.
+close_and_wait() {
+    "$x_window" close "$window" || fail "the close message could not be sent"
+    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$program" 2>/dev/null && fail "still running after the window was closed"
+    wait "$program"
+    status=$?
 }
 
 # Escape, again until the program has ended (a slow machine may still be in

@@ -6,18 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "tarnwick: installing ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-fi
+install_missing g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows

@@ -1,6 +1,10 @@
-// The platform's settings and the test hooks both backends share.
+// What both backends share: the settings, the test hooks and the main
+// window's opening.
+#include <cstdio>
+
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "shell/game_state.h"
 
 namespace {
 platform_settings settings;
@@ -38,4 +42,14 @@ void note_window_request()
 int64_t windows_asked_for()
 {
     return window_requests;
+}
+
+int open_main_window()
+{
+    char title[100];
+    std::snprintf(title, sizeof title, "TARNWICK");
+    if (!create_gl_window(title, game.screen_width * game.pixel_zoom, game.screen_height * game.pixel_zoom))
+        return 0;
+    hide_system_cursor();
+    return 1;
 }

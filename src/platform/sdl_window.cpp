@@ -189,16 +189,6 @@ void kill_gl_window()
     }
 }
 
-int open_main_window()
-{
-    char title[100];
-    std::snprintf(title, sizeof title, "TARNWICK");
-    if (!create_gl_window(title, game.screen_width * game.pixel_zoom, game.screen_height * game.pixel_zoom))
-        return 0;
-    hide_system_cursor();
-    return 1;
-}
-
 int pump_messages()
 {
     keep_keys_readable();
