@@ -79,18 +79,21 @@ find_window
 xdotool mousemove --window "$window" 400 300
 press Tab
 sleep 0.3
-type_slowly "env4teleport 500 500 5"
+type_slowly "env4teleport 590 812 736"
 press Return
 sleep 0.6
 end_with_escape
 [ "$status" -eq 0 ] || fail "the session ended with status $status"
 # The session did what was played: another unit selected (']' repeats every
 # 60 ms while held), unit 1 walked (its step count) and was teleported by the
-# whole typed line.
-for expected in '"console_line": "env4teleport 500 500 5"' \
-    '"unit_1": {"index": 1, "alive": 1, "x": 500, "y": 500, "level": 5,'; do
+# whole typed line, every digit key among it (level 736 is kept to 178). The
+# recording names the buttons that were pressed, and no other.
+for expected in '"console_line": "env4teleport 590 812 736"' \
+    '"unit_1": {"index": 1, "alive": 1, "x": 590, "y": 812, "level": 178,'; do
     grep -qF "$expected" "$work/session.json" || fail "the session's report lacks $expected: $(cat "$work/session.json")"
 done
+grep -q " press RBUTTON$" "$work/session.txt" && grep -q " press LBUTTON$" "$work/session.txt" &&
+    ! grep -q "MBUTTON" "$work/session.txt" || fail "the recording's buttons are not the ones pressed"
 grep -q '"selected_unit": [2-9]' "$work/session.json" || fail "no other unit was selected"
 grep -q '"step_counter": [1-9]' "$work/session.json" || fail "unit 1 did not walk"
 replay_matches session
