@@ -2,7 +2,7 @@
 // whole frame against the overworld frame, and its parts.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include "bench_support.h"
 #include "draw/framebuffer.h"

@@ -1,6 +1,8 @@
 // The BMP loader against small files made here, one table of cases.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -144,10 +146,14 @@ TEST_F(bmp_loader_test, a_missing_or_unreadable_file_leaves_the_slot_alone)
     // A folder or a pipe of the picture's name is no picture; a pipe would
     // wait for a writer that never comes.
     std::filesystem::create_directories(folder.path() / "folder.bmp");
+    std::vector<const char*> names = {"no_such.bmp", "folder.bmp"};
+#ifndef _WIN32
     ASSERT_EQ(mkfifo((folder.path() / "pipe.bmp").c_str(), 0644), 0);
-    for (const char* name : {"no_such.bmp", "folder.bmp", "pipe.bmp"}) {
+    names.push_back("pipe.bmp");
+#endif
+    for (const char* name : names) {
         put_old_picture();
-        EXPECT_FALSE(load_bmp((folder.path() / name).c_str(), slot)) << name;
+        EXPECT_FALSE(load_bmp((folder.path() / name).string().c_str(), slot)) << name;
         EXPECT_EQ(game.image_table[slot].width, 2) << name;
         EXPECT_EQ(game.image_table[slot].pixels[2], 9) << name;
     }

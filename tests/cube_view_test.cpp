@@ -2,7 +2,7 @@
 // reaches the framebuffer, the read-back key and the mouse look.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include <array>
 #include <cmath>

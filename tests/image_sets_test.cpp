@@ -1,7 +1,7 @@
 // The picture manifest, the image sets it loads and the cube textures.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include <algorithm>
 #include <map>

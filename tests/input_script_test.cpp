@@ -161,3 +161,42 @@ TEST(input_script, arbitrary_text_is_parsed_or_refused_with_a_line_number)
         }
     }
 }
+
+TEST(input_script, every_key_the_writer_names_reads_back_as_that_key)
+{
+    for (int32_t code = 1; code <= 254; ++code) {
+        const std::string name = script_key_name(code);
+        EXPECT_EQ(script_key_code(name), code) << "'" << name << "'";
+    }
+    struct named_t {
+        int32_t code;
+        const char* name;
+    };
+    for (const named_t& n : {named_t{vk_lbutton, "LBUTTON"}, named_t{vk_oem_4, "OEM_4"}, named_t{vk_add, "ADD"},
+                             named_t{vk_f1 + 11, "F12"}, named_t{'Z', "Z"}, named_t{'7', "7"},
+                             named_t{5, "05"}, named_t{200, "200"}})
+        EXPECT_EQ(script_key_name(n.code), n.name);
+}
+
+TEST(input_script, written_lines_read_back_as_their_events)
+{
+    const script_event events[] = {{0, script_action::cursor, 0, 639, 0},
+                                   {3, script_action::press, vk_oem_6, 0, 0},
+                                   {3, script_action::press, 7, 0, 0},
+                                   {4, script_action::release, vk_oem_6, 0, 0},
+                                   {2147483647, script_action::tap, 'Q', 0, 0}};
+    std::string text;
+    for (const script_event& event : events) text += script_line(event) + "\n";
+    EXPECT_EQ(text, "0 cursor 639 0\n3 press OEM_6\n3 press 07\n4 release OEM_6\n2147483647 tap Q\n");
+    input_script parsed;
+    std::string error;
+    ASSERT_TRUE(parse_input_script(text, parsed, error)) << error;
+    ASSERT_EQ(parsed.events.size(), std::size(events));
+    for (size_t i = 0; i < parsed.events.size(); ++i) {
+        EXPECT_EQ(parsed.events[i].frame, events[i].frame) << i;
+        EXPECT_EQ(parsed.events[i].action, events[i].action) << i;
+        EXPECT_EQ(parsed.events[i].key, events[i].key) << i;
+        EXPECT_EQ(parsed.events[i].x, events[i].x) << i;
+        EXPECT_EQ(parsed.events[i].y, events[i].y) << i;
+    }
+}

@@ -1,6 +1,8 @@
 // The map file: a plain dump of the first levels, read once at start-up.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -103,8 +105,10 @@ TEST_F(overworld_map_test, a_name_that_is_no_readable_file_reads_nothing_and_doe
         const char* what;
         void (*make)(const std::filesystem::path& map, const std::filesystem::path& other);
     };
+    // (Windows has no pipes of that kind, and its links need privileges.)
     const case_t cases[] = {
         {"a folder", [](const auto& m, const auto&) { std::filesystem::create_directories(m / "inside"); }},
+#ifndef _WIN32
         {"a pipe", [](const auto& m, const auto&) { ASSERT_EQ(mkfifo(m.c_str(), 0644), 0); }},
         {"a link to nowhere", [](const auto& m, const auto& o) { std::filesystem::create_symlink(o, m); }},
         {"a loop of links",
@@ -112,6 +116,7 @@ TEST_F(overworld_map_test, a_name_that_is_no_readable_file_reads_nothing_and_doe
              std::filesystem::create_symlink(o, m);
              std::filesystem::create_symlink(m, o);
          }},
+#endif
     };
     for (const case_t& c : cases) {
         std::filesystem::remove_all(data.path() / "map");

@@ -3,35 +3,14 @@
 # sent a real pointer motion, the N key, an arrow key and Escape through the X
 # server, and expected to exit with status 0 within a few seconds, its report
 # showing the panel moved under the pointer and the camera moved right.
-set -u
 exe=$1
-window_check=$2
-program=""
-fail() { echo "real_window: $*" >&2; exit 1; }
+x_window=$2
+test_name=real_window
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-work=$(mktemp -d)
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $program "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-# A cold machine (first Xvfb, first Mesa start) can take many seconds.
-for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer"
-
-cd "$work" || fail "no work folder"
 "$exe" --seed 1 --report "$work/report.json" --capture 40:"$work/frame40.bmp" &
 program=$!
-
-window=""
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^TARNWICK$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled TARNWICK"
+find_window
 [ "$(xdotool getwindowname "$window")" = "TARNWICK" ] || fail "wrong title"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "1280x960" ] || fail "window is $geometry, not 1280x960"
@@ -39,20 +18,12 @@ position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,
 [ "$position" = "0,0" ] || fail "window is at $position, not at the screen's top-left"
 
 # Start-up loads the default world after the window opens, pausing a second
-# once the map has been read. Keys go to the window under the pointer; each
-# is held long enough for a poll, and Escape is pressed again until the
-# program has passed its start-up and ends (a slow machine may still be
-# loading when the first one arrives).
-press() {
-    xdotool keydown "$1"
-    sleep 0.3
-    xdotool keyup "$1"
-}
+# once the map has been read. Keys go to the window under the pointer.
 sleep 2
 # What reaches the window: the status lines of frame 40, read back from the X
 # server, enlarged twice, row 0 at the bottom.
 for _ in $(seq 100); do [ -s "$work/frame40.bmp" ] && break; sleep 0.1; done
-"$window_check" "$window" "$work/frame40.bmp" 2 || fail "the window does not show the frame"
+"$x_window" shows "$window" "$work/frame40.bmp" 2 || fail "the window does not show the frame"
 # The pointer moved by the X server's test extension, as remote input moves it:
 # window pixel (300, 200) of the 1280 x 960 window is framebuffer pixel
 # (150, 380), y counted up from the bottom. N then moves the panel there.
@@ -60,16 +31,7 @@ xdotool mousemove --window "$window" 300 200
 sleep 0.3
 press n
 press Right
-for _ in $(seq 20); do
-    press Escape
-    for _ in $(seq 10); do
-        kill -0 "$program" 2>/dev/null || break 2
-        sleep 0.1
-    done
-done
-kill -0 "$program" 2>/dev/null && fail "still running after Escape"
-wait "$program"
-status=$?
+end_with_escape
 [ "$status" -eq 0 ] || fail "exit status $status"
 report=$(cat "$work/report.json")
 # (On a loaded machine a key may be held past its pause and act twice; where

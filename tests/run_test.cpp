@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -96,7 +97,7 @@ TEST_F(run_test, usage_errors_exit_with_status_2_before_any_window)
         {"--frames 0", "--frames needs a whole number of at least 1"},
         {"--frames 12x", "--frames needs a whole number"},
         {"--seed -4", "--seed needs a whole number"},
-        {"--capture 5", "--capture needs FRAME:FILE"},
+        {"--capture 5", "--capture needs FRAME:FILE or last:FILE"},
         {"--headless", "--headless needs --frames or an --input script"},
         {"--headless --frames 3 --input " + file("bad.txt").string(),
          "input script line 2: unknown key 'NOKEY'"},
@@ -336,14 +337,9 @@ TEST_F(run_test, a_long_run_in_one_window_holds_its_memory)
 // A report without its timing figures, which differ from run to run.
 std::string without_timing(const std::string& report)
 {
-    std::string kept = report;
-    for (const std::string key : {"\"wall_seconds\": ", "\"slowest_frame\": ", "\"resident_kib\": "}) {
-        const size_t at = kept.find(key);
-        if (at == std::string::npos) continue;
-        const size_t end = kept.find(key == "\"wall_seconds\": " ? ", " : "}, ", at);
-        kept.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
-    }
-    return kept;
+    static const std::regex timing(
+        R"re("(wall_seconds|fps)": [^,]*, |"(frame_ms|slowest_frame|resident_kib)": \{[^}]*\}, )re");
+    return std::regex_replace(report, timing, "");
 }
 
 TEST_F(run_test, the_same_seed_and_script_give_the_same_run)
@@ -568,4 +564,65 @@ TEST_F(run_test, outputs_that_cannot_be_written_fail_before_the_run)
         run("--headless --no-sleep --frames 3 --capture 7:" + file("f.bmp").string() + data());
     EXPECT_EQ(late.status, 0) << "a frame the run never reached is only a warning";
     EXPECT_NE(late.err.find("frame 7 never ran"), std::string::npos) << late.err;
+}
+
+TEST_F(run_test, a_recorded_run_replays_exactly)
+{
+    // The soak's script works every binding. Its run, recorded, and the
+    // recording replayed give the same report and the same final frame; the
+    // replay's own recording is the same file again.
+    const std::string script = file("soak.txt").string();
+    ASSERT_EQ(std::system((std::string(SOAK_SCRIPT_EXE) + " 3 1500 >" + script).c_str()), 0);
+    const std::string common = "--headless --no-sleep --seed 3 --frames 1500 ";
+    const run_result original = run(common + "--input " + script + " --record " + file("first.txt").string() +
+                                    " --report " + file("first.json").string() + " --capture last:" +
+                                    file("first.bmp").string());
+    ASSERT_EQ(original.status, 0) << original.err;
+    const std::string recording = read_file(file("first.txt"));
+    ASSERT_EQ(recording.rfind("# tarnwick input recording: seed 3, data ", 0), 0u) << recording.substr(0, 200);
+    EXPECT_NE(recording.find(", build WIN32TARNWICK001EMBERVALER001UC006\n"), std::string::npos);
+    const run_result replay = run(common + "--input " + file("first.txt").string() + " --record " +
+                                  file("second.txt").string() + " --report " + file("second.json").string() +
+                                  " --capture last:" + file("second.bmp").string());
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(without_timing(read_file(file("second.json"))), without_timing(read_file(file("first.json"))));
+    EXPECT_TRUE(read_file(file("second.bmp")) == read_file(file("first.bmp"))) << "the final frames differ";
+    EXPECT_EQ(read_file(file("second.bmp")).size(), 54u + 320 * 240 * 3) << "the soak rests in the 3D view";
+    EXPECT_TRUE(read_file(file("second.txt")) == recording) << "the replay's recording differs";
+}
+
+TEST_F(run_test, the_report_times_ordinary_frames_apart_from_pauses_and_new_windows)
+{
+    // Frames 3 and 9 make a new window; frames 5 and 7 pause (N, A); the
+    // frame log has a line for each of the 12 frames.
+    write("keys.txt", "3 tap F5\n5 tap N\n7 tap A\n9 tap F6\n");
+    const run_result result = run("--headless --no-sleep --seed 1 --frames 12 --input " + file("keys.txt").string() +
+                                  " --report " + file("r.json").string() + " --frame-log " +
+                                  file("frames.csv").string() + data());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string report = read_file(file("r.json"));
+    for (const char* expected : {"\"window_frames\": 2,", "\"paused_frames\": 2,", "\"frames\": 8}"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_search(report, figures,
+                                  std::regex(R"("fps": ([0-9.e+]+), "frame_ms": \{"p50": ([0-9.e+-]+), "p90": )"
+                                             R"(([0-9.e+-]+), "p99": ([0-9.e+-]+), "p99_9": ([0-9.e+-]+), "max": )"
+                                             R"(([0-9.e+-]+),)")))
+        << report;
+    EXPECT_GT(std::stod(figures[1]), 0.0);
+    for (int i = 2; i < 6; ++i) EXPECT_LE(std::stod(figures[i]), std::stod(figures[i + 1])) << report;
+
+    std::istringstream log(read_file(file("frames.csv")));
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, "frame,ms,paused,window");
+    for (int frame = 0; frame < 12; ++frame) {
+        ASSERT_TRUE(std::getline(log, line)) << frame;
+        std::smatch fields;
+        ASSERT_TRUE(std::regex_match(line, fields, std::regex(R"((\d+),(\d+\.\d{3}),([01]),([01]))"))) << line;
+        EXPECT_EQ(std::stoi(fields[1]), frame);
+        EXPECT_EQ(fields[3], frame == 5 || frame == 7 ? "1" : "0") << line;
+        EXPECT_EQ(fields[4], frame == 3 || frame == 9 ? "1" : "0") << line;
+    }
+    EXPECT_FALSE(std::getline(log, line)) << line;
 }

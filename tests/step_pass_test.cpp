@@ -1,9 +1,11 @@
 // The program's step pass, which shares its searches between two threads,
 // against the plain pass that takes one unit after another: the same units,
 // the same stored paths and the same draws, pass after pass.
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -170,6 +172,7 @@ TEST_F(step_pass_test, a_pass_allocates_nothing)
     EXPECT_GT(walking, 100) << "the passes planned and walked";
 }
 
+#ifndef _WIN32
 TEST_F(step_pass_test, a_process_may_end_while_the_passes_still_run)
 {
     // A fatal error (no memory for a table) ends the program with exit(),
@@ -191,5 +194,6 @@ TEST_F(step_pass_test, a_process_may_end_while_the_passes_still_run)
     EXPECT_EQ(ended, child) << "the process did not end within ten seconds";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }
+#endif
 
 }  // namespace

@@ -72,19 +72,33 @@ int drawn_pixel_count()
     return count;
 }
 
+namespace {
+
+// Removes a folder and everything in it, read-only files too (which Windows
+// will not delete as they are).
+void remove_folder(const std::filesystem::path& folder)
+{
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+
 scratch_folder::scratch_folder()
 {
     static std::atomic<int> serial{0};
     root = std::filesystem::temp_directory_path() /
            ("tarnwick_test_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
-    std::filesystem::remove_all(root);
+    remove_folder(root);
     std::filesystem::create_directories(root);
 }
 
 scratch_folder::~scratch_folder()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    remove_folder(root);
 }
 
 std::filesystem::path scratch_folder::write(const std::string& relative, const std::string& bytes) const

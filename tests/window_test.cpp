@@ -1,4 +1,4 @@
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 #include <pthread.h>
 
 #include <cmath>

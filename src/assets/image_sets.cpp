@@ -1,6 +1,6 @@
 #include "assets/image_sets.h"
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "draw/framebuffer.h"
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,14 @@
 #include "platform/files.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -52,6 +58,31 @@ std::string default_data_folder()
     return executable;
 }
 
+#ifdef _WIN32
+
+std::FILE* open_data_file(const std::string& path)
+{
+    // Shared for reading only while open; a folder does not open this way,
+    // and what opens must be a file on a disk.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(intptr_t(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "rb");
+    if (!file) _close(descriptor);
+    return file;
+}
+
+#else
+
 std::FILE* open_data_file(const std::string& path)
 {
     // Opened without waiting (a pipe would wait for a writer), then kept only
@@ -67,3 +98,5 @@ std::FILE* open_data_file(const std::string& path)
     if (!file) close(descriptor);
     return file;
 }
+
+#endif

@@ -71,6 +71,28 @@ int32_t script_key_code(const std::string& name)
     return 0;
 }
 
+std::string script_key_name(int32_t code)
+{
+    for (const named_key& entry : key_names)
+        if (entry.code == code) return entry.name;
+    if (code >= vk_f1 && code < vk_f1 + 12) return "F" + std::to_string(code - vk_f1 + 1);
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, char(code));
+    // A single digit would name the digit key: small codes take a leading zero.
+    return code < 10 ? "0" + std::to_string(code) : std::to_string(code);
+}
+
+std::string script_line(const script_event& event)
+{
+    const std::string frame = std::to_string(event.frame);
+    switch (event.action) {
+    case script_action::press: return frame + " press " + script_key_name(event.key);
+    case script_action::release: return frame + " release " + script_key_name(event.key);
+    case script_action::tap: return frame + " tap " + script_key_name(event.key);
+    case script_action::cursor: return frame + " cursor " + std::to_string(event.x) + " " + std::to_string(event.y);
+    }
+    return frame;
+}
+
 bool parse_input_script(const std::string& text, input_script& script, std::string& error)
 {
     script = input_script{};

@@ -35,6 +35,11 @@ bool parse_input_script(const std::string& text, input_script& script, std::stri
 
 // The key code of a script key name, or 0 if the name is unknown.
 int32_t script_key_code(const std::string& name);
+// The name a script gives key code 1..254: its name without "VK_", the letter
+// or digit, or the decimal code in two or more digits.
+std::string script_key_name(int32_t code);
+// One event as a script line: "FRAME press KEY", "FRAME cursor X Y" and so on.
+std::string script_line(const script_event& event);
 
 // Replays a parsed script frame by frame.
 struct scripted_input {

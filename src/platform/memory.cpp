@@ -1,12 +1,18 @@
-#include <GL/gl.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/gl_api.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
+#ifndef _WIN32
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
@@ -40,12 +46,19 @@ int64_t sanitizer_shadow_kib()
 #endif
 
 }  // namespace
+#endif
 
 int64_t resident_kib()
 {
     // Frames the GL driver still has in flight hold memory of the moment; the
     // figure is read with the driver idle, so that samples compare like with like.
     if (game.gl_context) glFinish();
+#ifdef _WIN32
+    // The process's working set: its pages in memory.
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return int64_t(counters.WorkingSetSize / 1024);
+#else
     // Linux: the second number of /proc/self/statm is the resident page count.
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (!statm) return 0;
@@ -54,4 +67,5 @@ int64_t resident_kib()
     std::fclose(statm);
     if (!read) return 0;
     return resident_pages * (int64_t(sysconf(_SC_PAGESIZE)) / 1024) - sanitizer_shadow_kib();
+#endif
 }

@@ -1,5 +1,10 @@
-#include <chrono>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <thread>
+#endif
+
+#include <chrono>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -14,7 +19,11 @@ void pause_ms(int milliseconds)
     totals.milliseconds += milliseconds;
     if (current_settings().no_sleep || milliseconds <= 0) return;
     const auto start = std::chrono::steady_clock::now();
+#ifdef _WIN32
+    Sleep(DWORD(milliseconds));
+#else
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+#endif
     totals.slept_ms +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

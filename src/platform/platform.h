@@ -4,6 +4,7 @@
 // pauses and message boxes. Nothing outside platform/ sees the library that
 // provides them.
 #include <cstdint>
+#include <string>
 
 // Virtual-key codes the program polls.
 inline constexpr int vk_lbutton = 1;
@@ -45,7 +46,8 @@ struct platform_settings {
 };
 void configure_platform(const platform_settings& settings);
 
-// 1 while the key or mouse button is held down at the moment of the call.
+// 1 while the key or mouse button is held down. Every poll of one frame sees
+// the same keys and cursor: those of the frame's first poll.
 int key_down(int virtual_key);
 // The cursor in framebuffer pixels of the given window (y up from its bottom edge).
 int cursor_x(void* window);
@@ -74,6 +76,8 @@ void message_box(const char* text, const char* caption, int style);
 
 // The window and its GL context, created and destroyed together.
 int create_gl_window(const char* title, int width, int height);
+// How many windows the run has asked for so far, made or not.
+int64_t windows_asked_for();
 void kill_gl_window();
 int open_main_window();
 // Takes one message off the queue and handles it; 0 when the queue was empty.
@@ -99,6 +103,11 @@ struct input_script;
 void use_input_script(const input_script& script);
 // Back to the real keyboard and mouse (and no frame limit); used between tests.
 void use_real_input();
+// From now on, every frame's keys and cursor as the frame saw them are kept,
+// to be written out as an input script that replays the run.
+void start_recording_input();
+// The kept input as input script lines, one event a line.
+std::string recorded_input_script();
 
 // Makes the next create_gl_window fail at the given step (3..8) once, so that
 // the failure paths can be exercised; 0 disarms it.

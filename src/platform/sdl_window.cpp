@@ -14,17 +14,8 @@
 
 namespace {
 
-platform_settings settings;
-int failing_step = 0;                // test hook: the creation step that fails next
 int video_class_marker = 0;          // app_instance points here while the video system is ours
 SDL_Window* input_window = nullptr;  // keeps keys readable while no GL window exists
-
-bool step_fails(int step)
-{
-    if (failing_step != step) return false;
-    failing_step = 0;
-    return true;
-}
 
 // The window procedure: closing the window ends the main loop after the
 // current frame; the system screensaver and monitor power-down are held off
@@ -50,11 +41,11 @@ bool shows_nothing(const char* driver)
 
 bool register_window_class()
 {
-    if (settings.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (current_settings().headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // The screensaver is held off only while the window is active (window_proc).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (!settings.headless && !std::getenv("SDL_VIDEODRIVER") && shows_nothing(SDL_GetCurrentVideoDriver())) {
+    if (!current_settings().headless && !std::getenv("SDL_VIDEODRIVER") && shows_nothing(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -93,7 +84,7 @@ void close_input_window()
 // use the program any more and the run ends.
 void keep_keys_readable()
 {
-    if (game.main_window || input_window || settings.headless || active_script()) return;
+    if (game.main_window || input_window || current_settings().headless || active_script()) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         input_window = SDL_CreateWindow("TARNWICK", 0, 0, 320, 240, SDL_WINDOW_BORDERLESS);
         if (!input_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,21 +104,6 @@ int fail_creation(const char* text)
 
 }  // namespace
 
-void configure_platform(const platform_settings& new_settings)
-{
-    settings = new_settings;
-}
-
-const platform_settings& current_settings()
-{
-    return settings;
-}
-
-void fail_next_window_at_step(int step)
-{
-    failing_step = step;
-}
-
 screen_rect window_rect(void* window)
 {
     if (!window) return {0, 0, 0, 0};
@@ -139,7 +115,7 @@ screen_rect window_rect(void* window)
 
 void message_box(const char* text, const char* caption, int style)
 {
-    const bool can_show = !settings.headless && (SDL_WasInit(SDL_INIT_VIDEO) || std::getenv("DISPLAY") ||
+    const bool can_show = !current_settings().headless && (SDL_WasInit(SDL_INIT_VIDEO) || std::getenv("DISPLAY") ||
                                                  std::getenv("WAYLAND_DISPLAY"));
     const Uint32 flags = (style & mb_iconexclamation) ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     if (can_show && SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) == 0) return;
@@ -148,8 +124,9 @@ void message_box(const char* text, const char* caption, int style)
 
 int create_gl_window(const char* title, int width, int height)
 {
+    note_window_request();
     // 1. The window class: here, the video system the window belongs to.
-    if (step_fails(1) || !register_window_class()) {
+    if (creation_step_fails(1) || !register_window_class()) {
         message_box("Failed To Register The Window Class.", "ERROR", mb_ok | mb_iconexclamation);
         return 0;
     }
@@ -162,23 +139,23 @@ int create_gl_window(const char* title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 1);
     // 3. The window, at the screen's top-left corner.
     SDL_Window* window =
-        step_fails(3) ? nullptr
+        creation_step_fails(3) ? nullptr
                       : SDL_CreateWindow(title, 0, 0, width, height,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     game.main_window = window;
     if (!window) return fail_creation("Window Creation Error.");
     // 4. Its drawing surface.
-    game.device_context = step_fails(4) ? nullptr : window;
+    game.device_context = creation_step_fails(4) ? nullptr : window;
     if (!game.device_context) return fail_creation("Can't Create A GL Device Context.");
     // 5, 6. A GL driver that can serve the window's pixel format.
-    if (step_fails(5) || !keep_gl_driver_loaded()) return fail_creation("Can't Find A Suitable PixelFormat.");
-    if (step_fails(6) || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL))
+    if (creation_step_fails(5) || !keep_gl_driver_loaded()) return fail_creation("Can't Find A Suitable PixelFormat.");
+    if (creation_step_fails(6) || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL))
         return fail_creation("Can't Set The PixelFormat.");
     // 7. The rendering context.
-    game.gl_context = step_fails(7) ? nullptr : SDL_GL_CreateContext(window);
+    game.gl_context = creation_step_fails(7) ? nullptr : SDL_GL_CreateContext(window);
     if (!game.gl_context) return fail_creation("Can't Create A GL Rendering Context.");
     // 8. Made current on this thread.
-    if (step_fails(8) || SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(game.gl_context)) != 0)
+    if (creation_step_fails(8) || SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(game.gl_context)) != 0)
         return fail_creation("Can't Activate The GL Rendering Context.");
     SDL_GL_SetSwapInterval(0);
     // 9. Shown in front, with the keyboard.
@@ -210,16 +187,6 @@ void kill_gl_window()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         game.app_instance = nullptr;
     }
-}
-
-int open_main_window()
-{
-    char title[100];
-    std::snprintf(title, sizeof title, "TARNWICK");
-    if (!create_gl_window(title, game.screen_width * game.pixel_zoom, game.screen_height * game.pixel_zoom))
-        return 0;
-    hide_system_cursor();
-    return 1;
 }
 
 int pump_messages()

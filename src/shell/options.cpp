@@ -18,7 +18,9 @@ bool parse_capture(const std::string& text, capture_request& capture)
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
     capture.file = text.substr(colon + 1);
-    return parse_number(text.substr(0, colon), capture.frame) && capture.frame >= 0;
+    capture.frame = 0;
+    capture.last = text.substr(0, colon) == "last";
+    return capture.last || (parse_number(text.substr(0, colon), capture.frame) && capture.frame >= 0);
 }
 
 }  // namespace
@@ -30,8 +32,11 @@ const char* usage_text()
            "                      presses ESCAPE)\n"
            "  --frames N          end the run after N frames\n"
            "  --input FILE        replace the keyboard and mouse by a script of timed events\n"
-           "  --capture N:FILE    write the framebuffer of frame N to FILE as a BMP (repeatable)\n"
+           "  --capture N:FILE    write the framebuffer of frame N to FILE as a BMP (repeatable);\n"
+           "                      N may be 'last', the run's final frame\n"
            "  --report FILE       write a JSON report of the run at shutdown\n"
+           "  --record FILE       write the run's keys and cursor as an input script that replays it\n"
+           "  --frame-log FILE    write one CSV line per frame: frame, milliseconds, paused, window\n"
            "  --no-sleep          count the fixed pauses but do not sleep them\n"
            "  --seed S            use S instead of the clock for the run's random numbers\n"
            "  --data DIR          the folder that holds map/ and the bmp_* folders\n"
@@ -69,12 +74,16 @@ parse_outcome parse_options(int argc, const char* const* argv, run_options& opti
             capture_request capture;
             if (!value(text)) return parse_outcome::usage_error;
             if (!parse_capture(text, capture)) {
-                error = "--capture needs FRAME:FILE, not '" + text + "'";
+                error = "--capture needs FRAME:FILE or last:FILE, not '" + text + "'";
                 return parse_outcome::usage_error;
             }
             options.captures.push_back(capture);
         } else if (option == "--report") {
             if (!value(options.report_file)) return parse_outcome::usage_error;
+        } else if (option == "--record") {
+            if (!value(options.record_file)) return parse_outcome::usage_error;
+        } else if (option == "--frame-log") {
+            if (!value(options.frame_log_file)) return parse_outcome::usage_error;
         } else if (option == "--seed") {
             if (!value(text)) return parse_outcome::usage_error;
             if (!parse_number(text, options.seed)) {

@@ -6,8 +6,9 @@
 #include <vector>
 
 struct capture_request {
-    int32_t frame;
+    int32_t frame;  // the frame to write, unless last
     std::string file;
+    bool last = false;  // the run's final frame, whenever and however it ends
 };
 
 struct run_options {
@@ -17,6 +18,8 @@ struct run_options {
     std::string input_file;  // scripted input, or empty for the real devices
     std::vector<capture_request> captures;
     std::string report_file;
+    std::string record_file;     // the run's input written as an input script
+    std::string frame_log_file;  // one CSV line per frame
     bool has_seed = false;
     uint32_t seed = 0;        // replaces the clock in the reseed after the features
     std::string data_folder;  // empty: found as usual

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "console/console.h"
 #include "draw/framebuffer.h"
@@ -33,6 +34,10 @@ namespace {
 // The seed of the reseed after the features: the clock unless a run fixes it.
 bool fixed_seed = false;
 uint32_t seed_value = 0;
+uint32_t seed_in_use = 0;  // what the reseed took, for a recording
+
+// The build banner, the first status line; a recording names its build by it.
+constexpr const char* build_banner = "WIN32TARNWICK001EMBERVALER001UC006";
 
 void format_line(const char* format, auto... values)
 {
@@ -87,9 +92,17 @@ bool can_write_file(const std::string& path)
 // Every output the run was asked for can be written; says which cannot.
 bool outputs_writable(const run_options& options)
 {
-    if (!options.report_file.empty() && !can_write_file(options.report_file)) {
-        std::fprintf(stderr, "tarnwick: cannot write report '%s'\n", options.report_file.c_str());
-        return false;
+    struct named_output {
+        const char* what;
+        const std::string& file;
+    };
+    for (const named_output& output : {named_output{"report", options.report_file},
+                                       named_output{"recording", options.record_file},
+                                       named_output{"frame log", options.frame_log_file}}) {
+        if (!output.file.empty() && !can_write_file(output.file)) {
+            std::fprintf(stderr, "tarnwick: cannot write %s '%s'\n", output.what, output.file.c_str());
+            return false;
+        }
     }
     for (const capture_request& capture : options.captures) {
         if (!can_write_file(capture.file)) {
@@ -154,15 +167,57 @@ int prepare_run(const run_options& options)
 const run_options* run_in_progress = nullptr;
 bool captures_written = true;
 
+// The picture of the frame presented last, kept while a capture of the final
+// frame is asked for: the run may end by Escape or by the window's closing,
+// which only the end of the frame tells.
+struct kept_picture {
+    std::vector<uint8_t> rgba;
+    int32_t width = 0, height = 0;
+};
+kept_picture final_picture;
+
+bool wants_final_picture(const run_options& options)
+{
+    for (const capture_request& capture : options.captures)
+        if (capture.last) return true;
+    return false;
+}
+
 void capture_this_frame()
 {
-    if (run_in_progress && !capture_requested_frames(*run_in_progress)) captures_written = false;
+    if (!run_in_progress) return;
+    if (!capture_requested_frames(*run_in_progress)) captures_written = false;
+    if (!wants_final_picture(*run_in_progress)) return;
+    const size_t bytes = size_t(game.screen_width) * size_t(game.screen_height) * 4;
+    final_picture.rgba.assign(game.framebuffer, game.framebuffer + bytes);
+    final_picture.width = game.screen_width;
+    final_picture.height = game.screen_height;
+}
+
+bool write_final_captures(const run_options& options)
+{
+    bool written = true;
+    for (const capture_request& capture : options.captures) {
+        if (!capture.last || final_picture.rgba.empty()) continue;
+        if (!write_bmp_file(capture.file, final_picture.rgba.data(), final_picture.width, final_picture.height)) {
+            std::fprintf(stderr, "tarnwick: cannot write capture '%s'\n", capture.file.c_str());
+            written = false;
+        }
+    }
+    return written;
+}
+
+// The recording: a comment naming what the run started from, then the input.
+std::string recording_text()
+{
+    return "# tarnwick input recording: seed " + std::to_string(seed_in_use) + ", data " + data_folder() +
+           ", build " + build_banner + "\n" + recorded_input_script();
 }
 
 void warn_missed_captures(const run_options& options)
 {
     for (const capture_request& capture : options.captures)
-        if (capture.frame >= game.frame_counter)
+        if (!capture.last && capture.frame >= game.frame_counter)
             std::fprintf(stderr, "tarnwick: frame %d never ran; '%s' not written\n", capture.frame,
                          capture.file.c_str());
 }
@@ -180,7 +235,8 @@ bool start_up()
     load_overworld(8, 3);
     build_coarse_planes();
     scatter_features();
-    seed_random(fixed_seed ? seed_value : uint32_t(std::time(nullptr)));
+    seed_in_use = fixed_seed ? seed_value : uint32_t(std::time(nullptr));
+    seed_random(seed_in_use);
     game.selected_unit = 1;
     seed_units();
     camera_onto_selected_unit();
@@ -192,7 +248,7 @@ void draw_status_lines()
 {
     const unit_record& selected = game.unit_table[game.selected_unit];
     const unit_record& scratch = game.unit_table[scratch_unit];
-    format_line("WIN32TARNWICK001EMBERVALER001UC006");
+    format_line(build_banner);
     draw_text_small(12, game.screen_height - 14, 255, 255, 0);
     format_line("http://tarnwick.example/");
     draw_text_small(12, game.screen_height - 27, 255, 255, 0);
@@ -319,31 +375,47 @@ int run_program(int argc, const char* const* argv)
     using clock = std::chrono::steady_clock;
     run_in_progress = &options;
     captures_written = true;
+    if (!options.record_file.empty()) start_recording_input();
     frame_timing timing;
+    // Room for a long run, so that the timing itself seldom allocates.
+    timing.each_frame.reserve(std::min(options.frames > 0 ? size_t(options.frames) : size_t(1) << 16, size_t(1) << 20));
     const clock::time_point run_start = clock::now();
     while (!game.quit_requested) {
         const clock::time_point frame_start = clock::now();
-        const double slept_before = pauses_so_far().slept_ms;
+        const pause_totals pauses_before = pauses_so_far();
+        const int64_t windows_before = windows_asked_for();
         const int32_t frame = game.frame_counter;
         run_frame(capture_this_frame);
-        const double paused_ms = pauses_so_far().slept_ms - slept_before;
-        const double ms =
-            std::chrono::duration<double, std::milli>(clock::now() - frame_start).count() - paused_ms;
+        const pause_totals pauses_after = pauses_so_far();
+        const double wall_ms = std::chrono::duration<double, std::milli>(clock::now() - frame_start).count();
+        const double ms = wall_ms - (pauses_after.slept_ms - pauses_before.slept_ms);
         if (timing.slowest_frame < 0 || ms > timing.slowest_ms) {
             timing.slowest_ms = ms;
             timing.slowest_frame = frame;
         }
+        timing.each_frame.push_back(
+            {float(wall_ms), pauses_after.count > pauses_before.count, windows_asked_for() > windows_before});
         timing.frames += 1;
         sample_resident_memory(timing, frame);
     }
     run_in_progress = nullptr;
     // A run that could not write what it was asked to write says so in its status.
-    int status = captures_written ? 0 : 1;
+    int status = captures_written && write_final_captures(options) ? 0 : 1;
     timing.wall_seconds = std::chrono::duration<double>(clock::now() - run_start).count();
     sample_resident_memory(timing, game.frame_counter - 1, true);
     warn_missed_captures(options);
-    if (!options.report_file.empty() && !write_run_report(options.report_file, timing)) {
-        std::fprintf(stderr, "tarnwick: cannot write report '%s'\n", options.report_file.c_str());
+    struct named_output {
+        const char* what;
+        const std::string& file;
+        std::string text;
+    };
+    for (const named_output& output :
+         {named_output{"report", options.report_file, options.report_file.empty() ? "" : run_report_json(timing)},
+          named_output{"recording", options.record_file, options.record_file.empty() ? "" : recording_text()},
+          named_output{"frame log", options.frame_log_file,
+                       options.frame_log_file.empty() ? "" : frame_log_csv(timing.each_frame)}}) {
+        if (output.file.empty() || write_text_file(output.file, output.text)) continue;
+        std::fprintf(stderr, "tarnwick: cannot write %s '%s'\n", output.what, output.file.c_str());
         status = 1;
     }
     free_game_state();

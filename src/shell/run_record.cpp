@@ -1,5 +1,7 @@
 #include "shell/run_record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -136,7 +138,7 @@ bool capture_requested_frames(const run_options& options)
 {
     bool all_written = true;
     for (const capture_request& capture : options.captures) {
-        if (capture.frame != game.frame_counter) continue;
+        if (capture.last || capture.frame != game.frame_counter) continue;
         if (!write_bmp_file(capture.file, game.framebuffer, game.screen_width, game.screen_height)) {
             std::fprintf(stderr, "tarnwick: cannot write capture '%s'\n", capture.file.c_str());
             all_written = false;
@@ -145,14 +147,66 @@ bool capture_requested_frames(const run_options& options)
     return all_written;
 }
 
+frame_percentiles percentiles_of(const std::vector<frame_time>& frames)
+{
+    frame_percentiles result;
+    std::vector<float> ordinary;
+    ordinary.reserve(frames.size());
+    for (const frame_time& frame : frames) {
+        result.paused_frames += frame.paused;
+        result.window_frames += frame.window;
+        if (!frame.paused && !frame.window) ordinary.push_back(frame.ms);
+    }
+    result.ordinary_frames = int64_t(ordinary.size());
+    if (ordinary.empty()) return result;
+    std::sort(ordinary.begin(), ordinary.end());
+    // Nearest rank: the smallest value with at least p percent of the frames at or below it.
+    auto rank = [&](double percent) {
+        const double wanted = std::ceil(percent / 100.0 * double(ordinary.size()));
+        const size_t index = size_t(std::clamp(wanted, 1.0, double(ordinary.size()))) - 1;
+        return double(ordinary[index]);
+    };
+    result.p50 = rank(50.0);
+    result.p90 = rank(90.0);
+    result.p99 = rank(99.0);
+    result.p99_9 = rank(99.9);
+    result.max = double(ordinary.back());
+    return result;
+}
+
+std::string frame_log_csv(const std::vector<frame_time>& frames)
+{
+    std::string text = "frame,ms,paused,window\n";
+    char line[64];
+    for (size_t i = 0; i < frames.size(); ++i) {
+        std::snprintf(line, sizeof line, "%zu,%.3f,%d,%d\n", i, double(frames[i].ms), int(frames[i].paused),
+                      int(frames[i].window));
+        text += line;
+    }
+    return text;
+}
+
+bool write_text_file(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    return bool(out);
+}
+
 std::string run_report_json(const frame_timing& timing)
 {
     const pause_totals pauses = pauses_so_far();
+    const frame_percentiles figures = percentiles_of(timing.each_frame);
     std::ostringstream out;
     out.precision(9);
     out << "{\"frames\": " << timing.frames << ", \"wall_seconds\": " << timing.wall_seconds
-        << ", \"slowest_frame\": {\"frame\": " << timing.slowest_frame << ", \"ms\": " << timing.slowest_ms
-        << "}, \"resident_kib\": {";
+        << ", \"fps\": " << (timing.wall_seconds > 0 ? double(timing.frames) / timing.wall_seconds : 0.0)
+        << ", \"frame_ms\": {\"p50\": " << figures.p50 << ", \"p90\": " << figures.p90
+        << ", \"p99\": " << figures.p99 << ", \"p99_9\": " << figures.p99_9 << ", \"max\": " << figures.max
+        << ", \"frames\": " << figures.ordinary_frames << "}, \"paused_frames\": " << figures.paused_frames
+        << ", \"window_frames\": " << figures.window_frames << ", \"slowest_frame\": {\"frame\": "
+        << timing.slowest_frame << ", \"ms\": " << timing.slowest_ms << "}, \"resident_kib\": {";
     for (size_t i = 0; i < timing.resident.size(); ++i)
         out << (i ? ", " : "") << '"' << timing.resident[i].frame << "\": " << timing.resident[i].resident_kib;
     out << "}, \"pauses\": {\"count\": " << pauses.count << ", \"ms\": " << pauses.milliseconds
@@ -189,7 +243,5 @@ void sample_resident_memory(frame_timing& timing, int32_t frame, bool last)
 
 bool write_run_report(const std::string& path, const frame_timing& timing)
 {
-    std::ofstream out(path);
-    out << run_report_json(timing);
-    return bool(out);
+    return write_text_file(path, run_report_json(timing));
 }

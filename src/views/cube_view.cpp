@@ -1,6 +1,6 @@
 #include "views/cube_view.h"
 
-#include <GL/gl.h>
+#include "platform/gl_api.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,16 @@
-// What a real window shows, read back from the X server: the real-window test
-// compares it with the program's own capture of a frame.
+// What the real-window tests need of the X server beyond xdotool.
 //
-//   window_check WINDOW CAPTURE.bmp ZOOM
-//
-// Every pixel of the status lines' yellow in the top 40 rows of the capture
-// (the build banner and the web address, the same in every frame) must show
-// as a ZOOM x ZOOM block of that yellow at its place in the window, row 0 of
-// the capture at the window's bottom. Prints what it found; exit status 0 when
-// every such pixel is there and there are at least 100 of them.
+//   x_window shows WINDOW CAPTURE.bmp ZOOM
+//       What the window shows, read back from the X server, against the
+//       program's own capture of a frame: every pixel of the status lines'
+//       yellow in the top 40 rows of the capture (the build banner and the
+//       web address, the same in every frame) must show as a ZOOM x ZOOM block
+//       of that yellow at its place in the window, row 0 of the capture at the
+//       window's bottom. Exit status 0 when every such pixel is there and there
+//       are at least 100 of them.
+//   x_window close WINDOW
+//       Asks the window to close, as a window manager's close button does
+//       (the WM_DELETE_WINDOW message).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,36 +69,23 @@ uint8_t channel(unsigned long value, unsigned long mask)
     return bits >= 8 ? uint8_t(v >> (bits - 8)) : uint8_t(v << (8 - bits));
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int shows(Display* display, Window window, const char* capture_file, int zoom)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: window_check WINDOW CAPTURE.bmp ZOOM\n");
-        return 2;
-    }
-    const Window window = Window(std::strtoul(argv[1], nullptr, 0));
-    const int zoom = std::atoi(argv[3]);
     capture frame;
-    if (!read_capture(argv[2], frame) || zoom < 1) {
-        std::fprintf(stderr, "window_check: cannot read %s\n", argv[2]);
-        return 2;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "window_check: no display\n");
+    if (!read_capture(capture_file, frame) || zoom < 1) {
+        std::fprintf(stderr, "x_window: cannot read %s\n", capture_file);
         return 2;
     }
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.width != frame.width * zoom ||
         attributes.height != frame.height * zoom) {
-        std::fprintf(stderr, "window_check: the window is not %d x %d\n", frame.width * zoom, frame.height * zoom);
+        std::fprintf(stderr, "x_window: the window is not %d x %d\n", frame.width * zoom, frame.height * zoom);
         return 1;
     }
     XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
                               AllPlanes, ZPixmap);
     if (!image) {
-        std::fprintf(stderr, "window_check: the window's pixels cannot be read\n");
+        std::fprintf(stderr, "x_window: the window's pixels cannot be read\n");
         return 1;
     }
     int yellow = 0, shown = 0;
@@ -116,8 +107,41 @@ int main(int argc, char** argv)
         }
     }
     XDestroyImage(image);
-    XCloseDisplay(display);
-    std::printf("window_check: %d of the capture's %d yellow pixels show in the window at zoom %d\n", shown, yellow,
+    std::printf("x_window: %d of the capture's %d yellow pixels show in the window at zoom %d\n", shown, yellow,
                 zoom);
     return yellow >= 100 && shown == yellow ? 0 : 1;
+}
+
+int ask_to_close(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    if (!XSendEvent(display, window, False, NoEventMask, &event)) return 1;
+    XFlush(display);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 2 ? argv[1] : "";
+    if (!((command == "shows" && argc == 5) || (command == "close" && argc == 3))) {
+        std::fprintf(stderr, "usage: x_window shows WINDOW CAPTURE.bmp ZOOM | x_window close WINDOW\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "x_window: no display\n");
+        return 2;
+    }
+    const Window window = Window(std::strtoul(argv[2], nullptr, 0));
+    const int status = command == "shows" ? shows(display, window, argv[3], std::atoi(argv[4])) : ask_to_close(display, window);
+    XCloseDisplay(display);
+    return status;
 }

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A session played by hand in a real X window (xdotool stands in for the
+# hand), recorded with --record, then replayed headless from its recording:
+# the two reports agree on the view, unit 1 and the selected unit, and the
+# replay's final frame is the window's, byte for byte. A second session ends
+# by the window's close message and still leaves a recording that replays.
+exe=$1
+x_window=$2
+test_name=recorded_window
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+
+# The seed of a recording's first line.
+recorded_seed() { sed -n '1s/^# tarnwick input recording: seed \([0-9]*\),.*/\1/p' "$1"; }
+
+# Replays a recording headless for the frames its live run took, and
+# compares everything from the pauses on (the view, unit 1, the selected unit).
+replay_matches() {
+    local name=$1 frames seed
+    frames=$(grep -o '"frames": [0-9]*' "$work/$name.json" | head -n 1 | grep -o '[0-9]*$')
+    seed=$(recorded_seed "$work/$name.txt")
+    [ -n "$frames" ] && [ -n "$seed" ] || fail "$name: no frame count or seed"
+    "$exe" --headless --no-sleep --seed "$seed" --frames "$frames" --input "$work/$name.txt" \
+        --report "$work/$name-replay.json" --capture last:"$work/$name-replay.bmp" ||
+        fail "$name: the replay failed"
+    diff <(sed 's/.*"pauses"/"pauses"/' "$work/$name.json") \
+        <(sed 's/.*"pauses"/"pauses"/' "$work/$name-replay.json") >&2 ||
+        fail "$name: the replay's report differs"
+    cmp -s "$work/$name.bmp" "$work/$name-replay.bmp" || fail "$name: the replay's final frame differs"
+    echo "$test_name: $name: $frames frames replayed, seed $seed, reports and final frames the same"
+}
+
+# Characters typed one at a time, each held for a frame to see it and let go
+# before the console's 120 ms pause ends, so that it is typed once. N and A
+# also work their viewer keys, whose pauses are longer: the next key waits.
+type_slowly() {
+    local text=$1 i key
+    for ((i = 0; i < ${#text}; i++)); do
+        key=${text:i:1}
+        [ "$key" = " " ] && key=space
+        xdotool keydown "$key"
+        sleep 0.08
+        xdotool keyup "$key"
+        case "$key" in
+        n | a) sleep 0.6 ;;
+        *) sleep 0.2 ;;
+        esac
+    done
+}
+
+"$exe" --record "$work/session.txt" --report "$work/session.json" --capture last:"$work/session.bmp" &
+program=$!
+find_window
+sleep 2
+xdotool mousemove --window "$window" 300 200
+sleep 0.3
+press Left
+press Up
+press n
+sleep 0.3
+press bracketright
+sleep 0.2
+# An order for the selected unit: a right click on a cell of the view.
+xdotool mousemove --window "$window" 700 500
+sleep 0.2
+xdotool mousedown 3
+sleep 0.2
+xdotool mouseup 3
+press F5
+find_window
+# In the 3D view: the cursor where the view looks along the layers, then
+# the left button held to walk.
+xdotool mousemove --window "$window" 320 300
+sleep 0.3
+xdotool mousedown 1
+sleep 1
+xdotool mouseup 1
+press F6
+find_window
+xdotool mousemove --window "$window" 400 300
+press Tab
+sleep 0.3
+type_slowly "env4teleport 590 812 736"
+press Return
+sleep 0.6
+end_with_escape
+[ "$status" -eq 0 ] || fail "the session ended with status $status"
+# The session did what was played: another unit selected (']' repeats every
+# 60 ms while held), unit 1 walked (its step count) and was teleported by the
+# whole typed line, every digit key among it (level 736 is kept to 178). The
+# recording names the buttons that were pressed, and no other.
+for expected in '"console_line": "env4teleport 590 812 736"' \
+    '"unit_1": {"index": 1, "alive": 1, "x": 590, "y": 812, "level": 178,'; do
+    grep -qF "$expected" "$work/session.json" || fail "the session's report lacks $expected: $(cat "$work/session.json")"
+done
+grep -q " press RBUTTON$" "$work/session.txt" && grep -q " press LBUTTON$" "$work/session.txt" &&
+    ! grep -q "MBUTTON" "$work/session.txt" || fail "the recording's buttons are not the ones pressed"
+grep -q '"selected_unit": [2-9]' "$work/session.json" || fail "no other unit was selected"
+grep -q '"step_counter": [1-9]' "$work/session.json" || fail "unit 1 did not walk"
+replay_matches session
+
+# Closing the window ends the run after the frame, and the recording is written.
+"$exe" --record "$work/closed.txt" --report "$work/closed.json" --capture last:"$work/closed.bmp" &
+program=$!
+find_window
+sleep 2
+press Right
+close_and_wait
+[ "$status" -eq 0 ] || fail "the closed session ended with status $status"
+replay_matches closed

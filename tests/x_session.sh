@@ -1,0 +1,63 @@
+# Shared by the real-window tests, sourced after setting test_name (and
+# x_window, the X helper, for close_and_wait): a private
+# X server, the program's window found by its title, held keys, and an end
+# that waits for the program.
+set -u
+program=""
+fail() { echo "$test_name: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+# Xvfb picks a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $program "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+# A cold machine (first Xvfb, first Mesa start) can take many seconds.
+for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer"
+cd "$work" || fail "no work folder"
+
+# The visible window titled TARNWICK, into $window.
+find_window() {
+    window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name '^TARNWICK$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    fail "no window titled TARNWICK"
+}
+
+# A key held long enough for a frame to see it, even on a loaded machine.
+press() {
+    xdotool keydown "$1"
+    sleep 0.3
+    xdotool keyup "$1"
+}
+
+# The window's close message, then the program's end; its exit status into
+# $status.
+close_and_wait() {
+    "$x_window" close "$window" || fail "the close message could not be sent"
+    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$program" 2>/dev/null && fail "still running after the window was closed"
+    wait "$program"
+    status=$?
+}
+
+# Escape, again until the program has ended (a slow machine may still be in
+# its start-up when the first one arrives); its exit status into $status.
+end_with_escape() {
+    for _ in $(seq 20); do
+        press Escape
+        for _ in $(seq 10); do
+            kill -0 "$program" 2>/dev/null || break 2
+            sleep 0.1
+        done
+    done
+    kill -0 "$program" 2>/dev/null && fail "still running after Escape"
+    wait "$program"
+    status=$?
+}

@@ -1,0 +1,126 @@
+// Draws a run's frame log (--frame-log) as a picture of its frame times:
+// frame_plot LOG.csv PLOT.png
+//
+// Time runs left to right, one column for as many frames as the width asks;
+// each column shows the span from its quickest to its slowest ordinary frame
+// in blue, and a grey mark at the top where it holds a frame that paused or
+// made a new window (those are left out of the spans, as they are out of the
+// report's percentiles). The red line marks 16.7 ms, one frame at 60 frames a
+// second. Drawn with the program's own framebuffer, lines and small font.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "draw/framebuffer.h"
+#include "draw/text.h"
+#include "png_writer.h"
+#include "shell/game_state.h"
+#include "shell/run_record.h"
+
+namespace {
+
+constexpr int plot_width = 800, plot_height = 300;
+constexpr int left = 44, bottom = 18, top = plot_height - 22, right = plot_width - 8;
+constexpr double frame_budget_ms = 1000.0 / 60.0;
+
+bool read_frame_log(const std::string& path, std::vector<frame_time>& frames)
+{
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line) || line != "frame,ms,paused,window") return false;
+    while (std::getline(in, line)) {
+        long frame = 0;
+        double ms = 0.0;
+        int paused = 0, window = 0;
+        if (std::sscanf(line.c_str(), "%ld,%lf,%d,%d", &frame, &ms, &paused, &window) != 4) return false;
+        if (frame != long(frames.size()) || !(ms >= 0.0)) return false;
+        frames.push_back({float(ms), paused != 0, window != 0});
+    }
+    return !frames.empty();
+}
+
+void text_at(int x, int y, const std::string& text, int r, int g, int b)
+{
+    std::snprintf(game.text_line, sizeof game.text_line, "%s", text.c_str());
+    draw_text_small(x, y, r, g, b);
+}
+
+// The framebuffer row of a time, clipped to the plot.
+int row_of(double ms, double top_ms)
+{
+    return bottom + int(std::lround(std::min(ms, top_ms) / top_ms * (top - bottom)));
+}
+
+void draw_plot(const std::vector<frame_time>& frames)
+{
+    const frame_percentiles figures = percentiles_of(frames);
+    // Room for the budget line twice over, or the slowest ordinary frames.
+    const double top_ms = std::max(2 * frame_budget_ms, std::ceil(figures.p99_9 * 1.2 / 5.0) * 5.0);
+    const int step_ms = top_ms > 60 ? 20 : top_ms > 30 ? 10 : 5;
+    for (int ms = 0; ms <= top_ms; ms += step_ms) {
+        draw_line(left, row_of(ms, top_ms), right, row_of(ms, top_ms), 48, 48, 48);
+        text_at(4, row_of(ms, top_ms) + 4, std::to_string(ms), 200, 200, 200);
+    }
+    const size_t columns = size_t(right - left);
+    for (size_t column = 0; column < columns; ++column) {
+        const size_t first = column * frames.size() / columns, end = (column + 1) * frames.size() / columns;
+        double least = -1.0, most = -1.0;
+        bool apart = false;
+        for (size_t f = first; f < end; ++f) {
+            if (frames[f].paused || frames[f].window) {
+                apart = true;
+                continue;
+            }
+            least = least < 0 ? frames[f].ms : std::min(least, double(frames[f].ms));
+            most = std::max(most, double(frames[f].ms));
+        }
+        const int x = left + int(column);
+        if (most >= 0) draw_line(x, row_of(least, top_ms), x, row_of(most, top_ms), 80, 160, 255);
+        if (apart) draw_line(x, top - 3, x, top, 160, 160, 160);
+    }
+    const int budget = row_of(frame_budget_ms, top_ms);
+    draw_line(left, budget, right, budget, 255, 60, 60);
+    text_at(right - 40, budget + 11, "16.7 ms", 255, 60, 60);
+    char title[160];
+    std::snprintf(title, sizeof title, "%zu frames   p50 %.2f   p90 %.2f   p99 %.2f   p99.9 %.2f   max %.2f ms",
+                  frames.size(), figures.p50, figures.p90, figures.p99, figures.p99_9, figures.max);
+    text_at(left, plot_height - 6, title, 255, 255, 255);
+}
+
+// The framebuffer, bottom row first, as a picture top row first.
+png_picture framebuffer_picture()
+{
+    png_picture picture{game.screen_width, game.screen_height, {}};
+    picture.rgb.resize(size_t(picture.width) * picture.height * 3);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                picture.rgb[(size_t(y) * picture.width + x) * 3 + size_t(c)] =
+                    game.framebuffer[(size_t(picture.height - 1 - y) * picture.width + x) * 4 + size_t(c)];
+    return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: frame_plot LOG.csv PLOT.png\n");
+        return 2;
+    }
+    std::vector<frame_time> frames;
+    if (!read_frame_log(argv[1], frames)) {
+        std::fprintf(stderr, "frame_plot: '%s' is not a frame log\n", argv[1]);
+        return 1;
+    }
+    set_screen_mode(plot_width, plot_height);
+    draw_plot(frames);
+    if (!write_png(argv[2], framebuffer_picture())) {
+        std::fprintf(stderr, "frame_plot: cannot write '%s'\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
