@@ -22,7 +22,7 @@ release flags (without debug information) and leaves the working tree alone,
 so that work can go on while it runs. For every mutant it rebuilds
 incrementally and runs the in-process test binary: first the suites of the
 tests that include the mutated file's header (fast), then, if they all pass,
-the whole binary and the scripted runs of the program (soak, real window,
+the whole binary and the scripted runs of the program (soak, real and recorded window,
 install). A mutant that does not compile is not counted. A mutant that changes
 nothing observable is listed by hand in tools/mutate_equivalent.txt with the
 reason, and counted as equivalent. Every result is appended to
@@ -53,7 +53,7 @@ COPIED = ["CMakeLists.txt", "src", "tests", "tools"]
 # The glyph tables are data drawn as pictures; their rows are checked glyph by
 # glyph against the design's examples and are not mutated.
 EXCLUDED = {"src/draw/glyph_tables.cpp"}
-SCRIPTED_TESTS = "^(real_window|soak|install)$"
+SCRIPTED_TESTS = "^(real_window|recorded_window|soak|install)$"
 
 KEYWORDS_NOT_CALLS = {
     "if", "for", "while", "switch", "return", "sizeof", "alignof", "decltype", "catch", "static_assert",
@@ -453,6 +453,10 @@ def configure(build, sanitized):
         sys.exit("mutate: configuring the copy failed:\n" + output)
 
 
+def test_binary():
+    return os.path.join(BUILD, "tests", "tarnwick_tests")
+
+
 SANITIZER_ENVIRONMENT = {"ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1",
                          "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1"}
 
@@ -802,7 +806,7 @@ def main():
     parser.add_argument("--retest-survivors", action="store_true",
                         help="run again the mutants whose last result was 'survived'")
     parser.add_argument("--no-scripts", action="store_true",
-                        help="leave out the scripted runs (soak, real window, install)")
+                        help="leave out the scripted runs (soak, real and recorded window, install)")
     parser.add_argument("--sanitizers", action="store_true",
                         help="a mutant that survives is also run against its module's tests in the sanitizer "
                              "build, which sees writes past a table and leaks")
