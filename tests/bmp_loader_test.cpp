@@ -135,6 +135,18 @@ TEST_F(bmp_loader_test, files_load_or_are_refused_as_their_header_says)
                 ASSERT_NE(image.pixels, nullptr);
                 EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + c.first_pixels.size()),
                           c.first_pixels);
+                // Every pixel also as the framebuffer's word: red, green, blue
+                // and 255 in memory, the first and the last among them.
+                ASSERT_NE(image.framebuffer_words, nullptr);
+                const size_t last = size_t(c.width) * size_t(c.height) - 1;
+                for (const size_t p : {size_t(0), last}) {
+                    uint8_t word[4];
+                    std::memcpy(word, image.framebuffer_words + p, 4);
+                    EXPECT_EQ(std::vector<uint8_t>(word, word + 4),
+                              (std::vector<uint8_t>{image.pixels[3 * p], image.pixels[3 * p + 1],
+                                                    image.pixels[3 * p + 2], 255}))
+                        << "pixel " << p;
+                }
             }
             break;
         }

@@ -2,6 +2,7 @@
 #include <pthread.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,6 +92,31 @@ TEST_F(window_test, frames_run_without_a_window_after_a_failed_re_creation)
     EXPECT_EQ(game.quit_requested, 1);
     EXPECT_EQ(game.frame_counter, 3) << "Escape in frame 2 ends the loop after that frame";
 }
+
+#ifndef _WIN32
+// A windowed run whose window could not be made again still reads its keys:
+// a bare window takes them until the next one is made. (Windows reads keys
+// without any window of ours.)
+TEST_F(window_test, without_a_window_a_bare_one_takes_the_keys)
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string old_driver = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform_settings settings;
+    settings.no_sleep = true;
+    configure_platform(settings);
+    ASSERT_EQ(open_main_window(), 1);
+    kill_gl_window();
+    testing::internal::CaptureStderr();
+    pump_messages();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(game.quit_requested, 0) << "the run went on";
+    EXPECT_EQ(open_main_window(), 1) << "the next window replaces the bare one";
+    kill_gl_window();
+    if (driver) setenv("SDL_VIDEODRIVER", old_driver.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
+#endif
 
 // The lowest thread key free right now: the one a new key would take.
 pthread_key_t next_free_thread_key()
