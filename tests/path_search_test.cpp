@@ -222,6 +222,7 @@ TEST_F(path_search_test, windows_are_clamped_to_the_level)
         int side;
         int want_window_x, want_window_y;
         int want_start_x, want_start_y;
+        int want_side = 0;  // 0: the side asked for
     };
     const case_t cases[] = {
         {"centred in the middle", true, 0, 0, 500, 400, 64, 468, 368, 500, 400},
@@ -235,6 +236,10 @@ TEST_F(path_search_test, windows_are_clamped_to_the_level)
         {"in-window at the far limit", false, 959, 959, 1000, 1000, 64, 959, 959, 1000, 1000},
         {"in-window before the level", false, -5, -40, 10, 10, 64, 0, 0, 10, 10},
         {"in-window, level-wide", false, 30, 30, 500, 500, 1024, 0, 0, 500, 500},
+        // A window needs an interior and must fit the level.
+        {"centred, side 2 taken as 3", true, 0, 0, 500, 400, 2, 499, 399, 500, 400, 3},
+        {"centred, side -8 taken as 3", true, 0, 0, 500, 400, -8, 499, 399, 500, 400, 3},
+        {"in-window, side 5000 taken as the level's", false, 30, 30, 500, 500, 5000, 0, 0, 500, 500, 1024},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,6 +247,7 @@ TEST_F(path_search_test, windows_are_clamped_to_the_level)
             begin_search_centred(c.start_x, c.start_y, 0, 0, 0, c.side);
         else
             begin_search_in_window(c.window_x, c.window_y, c.start_x, c.start_y, 0, 0, 0, c.side);
+        EXPECT_EQ(search().window_side, c.want_side ? c.want_side : c.side);
         EXPECT_EQ(search().window_x, c.want_window_x);
         EXPECT_EQ(search().window_y, c.want_window_y);
         EXPECT_EQ(search().start_x, c.want_start_x);

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -171,6 +173,26 @@ TEST_F(step_pass_test, a_pass_allocates_nothing)
     for (int32_t u = 2; u <= 255; ++u) walking += game.unit_table[u].move_phase == 1;
     EXPECT_GT(walking, 100) << "the passes planned and walked";
 }
+
+#ifdef __linux__
+// The threads of this process now, as the kernel lists them.
+int thread_count()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+TEST_F(step_pass_test, the_helper_thread_lives_from_start_to_stop)
+{
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: the passes run on the main thread";
+    const int with_helper = thread_count();
+    stop_step_passes();
+    EXPECT_EQ(thread_count(), with_helper - 1) << "stopping the passes ends their thread";
+    start_step_passes();
+    EXPECT_EQ(thread_count(), with_helper);
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(step_pass_test, a_process_may_end_while_the_passes_still_run)
