@@ -644,7 +644,9 @@ def source_files(requested):
                         files.append(os.path.relpath(os.path.join(folder, name), ROOT))
         else:
             files.append(path)
-    return [f for f in files if f not in EXCLUDED and built_here(f)]
+    # Sources first: a mutated header rebuilds everything that includes it.
+    files = [f for f in files if f not in EXCLUDED and built_here(f)]
+    return [f for f in files if not f.endswith(".h")] + [f for f in files if f.endswith(".h")]
 
 
 def read_source(path):
@@ -673,14 +675,19 @@ def last_results():
     return latest
 
 
-def survived_last(m, latest):
-    """Whether the mutant's last result was 'survived' (results written before
-    occurrences were kept match every occurrence)."""
+def last_result_of(m, latest):
+    """The mutant's last result, or None (results written before occurrences
+    were kept match every occurrence)."""
     for occurrence in (m.occurrence, None):
         entry = latest.get(result_key(m.path, m.kind, norm(m.original_lines), norm(m.mutated_lines), occurrence))
         if entry:
-            return entry["status"] == "survived"
-    return False
+            return entry
+    return None
+
+
+def survived_last(m, latest):
+    entry = last_result_of(m, latest)
+    return bool(entry) and entry["status"] == "survived"
 
 
 def use_work_folder(folder):
@@ -697,7 +704,7 @@ def campaign(args):
     equivalents = read_equivalents()
     per_file = None if args.all else args.per_file
     plan = []
-    latest = last_results() if args.retest_survivors else {}
+    latest = last_results() if args.retest_survivors or args.resume else {}
     for path in files:
         text = read_source(path)
         chosen = sample(path, all_mutants(path, text), args.seed)
@@ -737,6 +744,14 @@ def campaign(args):
                 done += 1
                 began = time.monotonic()
                 reason = equivalence_reason(m, equivalents)
+                earlier = last_result_of(m, latest) if args.resume and not reason else None
+                if earlier and earlier["status"] in tally:
+                    # Run before in this work folder: counted as it ended, not run again.
+                    tally[earlier["status"]] += 1
+                    print("[%d/%d] %s: %s earlier" % (done, total, m.describe(), earlier["status"]), flush=True)
+                    if earlier["status"] == "survived":
+                        survivors.append(m.diff(text))
+                    continue
                 if reason:
                     status, stage = "equivalent", reason
                 else:
@@ -805,6 +820,9 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the chosen mutants without running them")
     parser.add_argument("--retest-survivors", action="store_true",
                         help="run again the mutants whose last result was 'survived'")
+    parser.add_argument("--resume", action="store_true",
+                        help="count the mutants that already have a result in the work folder as they ended, "
+                             "without running them again")
     parser.add_argument("--no-scripts", action="store_true",
                         help="leave out the scripted runs (soak, real and recorded window, install)")
     parser.add_argument("--sanitizers", action="store_true",
