@@ -175,6 +175,22 @@ TEST_F(controls_test, right_click_on_the_panel_edge_orders_and_jumps)
     EXPECT_EQ(game.camera_y, 12 * 16);
 }
 
+TEST_F(controls_test, right_clicks_beside_the_panel_leave_the_camera)
+{
+    open_headless_window();
+    // The panel covers columns 518 to 581 and rows 338 to 401.
+    const int beside[][2] = {{517, 350}, {582, 350}, {530, 337}, {530, 402}, {530, 100}, {100, 350}};
+    for (const auto& at : beside) {
+        game.camera_x = 10;
+        game.camera_y = 20;
+        script("0 cursor " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n0 tap RBUTTON\n");
+        at_frame(0);
+        handle_panel_click();
+        EXPECT_EQ(game.camera_x, 10) << at[0] << ", " << at[1];
+        EXPECT_EQ(game.camera_y, 20) << at[0] << ", " << at[1];
+    }
+}
+
 TEST_F(controls_test, clicks_that_give_no_order_and_select_nothing)
 {
     open_headless_window();
@@ -205,6 +221,7 @@ TEST_F(controls_test, left_click_selects_the_first_unit_on_the_cell)
     open_headless_window();
     place_unit(9, 3, 4, 7);  // any level counts
     place_unit(12, 3, 4, 0);
+    place_unit(14, 20, 9, 0);
     game.unit_table[9].alive = 0;  // alive or not
     struct case_t {
         int cx, cy, camera_x, camera_y, want;
@@ -213,6 +230,7 @@ TEST_F(controls_test, left_click_selects_the_first_unit_on_the_cell)
         {3 * 16 + 5, 4 * 16 + 5, 0, 0, 9},  // unit 9 comes before unit 12
         {100, 100, 50, 50, 9},              // an empty cell keeps the selection
         {0, 0, 0, 0, 0},                    // cell (0, 0): unit 0, an empty record
+        {20 * 16 + 5, 9 * 16 + 5, 0, 0, 14},  // 16 pixels a cell, across and up
     };
     for (const case_t& c : cases) {
         game.camera_x = c.camera_x;
