@@ -200,6 +200,19 @@ TEST_F(cube_view_test, a_wall_below_fills_the_middle_of_the_view_with_its_textur
     EXPECT_TRUE(cleared(319, 239));
 }
 
+TEST_F(cube_view_test, without_a_window_the_view_shows_nothing_not_the_last_picture)
+{
+    open_view();
+    set_cell(500, 500, 52, tile::wall);
+    draw_frame();
+    ASSERT_TRUE(pixel_is(160, 120, brick[0], brick[1], brick[2]));
+    // The window is gone (a re-creation that failed): the walk goes on, the
+    // picture is missing.
+    kill_gl_window();
+    draw_frame();
+    EXPECT_EQ(drawn_pixel_count(), 0);
+}
+
 TEST_F(cube_view_test, a_corner_between_the_camera_and_a_wall_changes_no_pixel)
 {
     open_view();

@@ -84,3 +84,18 @@ TEST(game_state_defaults, initial_values_of_the_record)
     EXPECT_EQ(fresh.gl_context, nullptr);
     EXPECT_EQ(fresh.ground_level, 28);
 }
+
+#ifdef TARNWICK_CHECK_CELLS
+// The sanitizer build checks every cell address; a run of cells past its row
+// ends the program naming the cells, the row, the level and the bounds.
+TEST_F(game_state_test, a_cell_address_outside_the_level_ends_the_run_naming_it)
+{
+    // The step pass's helper thread is running: the child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(level_row(1020, 5, 3, 8),
+                 "cells 1020\\.\\.1027 of row 5 of level 3 lie outside a 1024 x 1024 level or a stack of 180 levels");
+    EXPECT_DEATH(cell_index(4, 1024, 0), "cells 4\\.\\.4 of row 1024 of level 0");
+    EXPECT_DEATH(cell_index(0, 0, 180), "cells 0\\.\\.0 of row 0 of level 180");
+    level_row(1016, 1023, 179, 8);  // the last cells of the stack are inside
+}
+#endif
