@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "draw/framebuffer.h"
+#include "platform/platform.h"
+#include "shell/allocate.h"
 #include "test_support.h"
 
 using game_state_test = state_test;
@@ -83,6 +85,16 @@ TEST(game_state_defaults, initial_values_of_the_record)
     EXPECT_EQ(fresh.world_planes, nullptr);
     EXPECT_EQ(fresh.gl_context, nullptr);
     EXPECT_EQ(fresh.ground_level, 28);
+}
+
+TEST_F(game_state_test, a_table_the_system_refuses_ends_the_run_saying_its_size)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    platform_settings settings;
+    settings.headless = true;  // the message goes to standard error
+    configure_platform(settings);
+    EXPECT_EXIT(report_out_of_memory(123456), testing::ExitedWithCode(1),
+                "ERROR: Not enough memory for a table of 123456 bytes\.");
 }
 
 #ifdef TARNWICK_CHECK_CELLS
