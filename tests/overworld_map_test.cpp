@@ -144,4 +144,13 @@ TEST_F(overworld_map_test, never_reads_past_the_last_level_of_the_stack)
     write_map(10);
     load_overworld(8, game.level_count + 5);
     EXPECT_EQ(cell(9, 0, 0), byte_at(9));
+    // A stack taken as two levels and a file of three: the third is not read,
+    // however many levels are asked for.
+    write_map(3 * level_bytes);
+    const int32_t levels = game.level_count;
+    game.level_count = 2;
+    load_overworld(8, 5);
+    game.level_count = levels;
+    EXPECT_EQ(cell(1023, 1023, 1), byte_at(2 * level_bytes - 1));
+    EXPECT_EQ(cell(0, 0, 2), 0);
 }
