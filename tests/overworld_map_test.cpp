@@ -142,6 +142,10 @@ TEST_F(overworld_map_test, a_read_only_file_loads)
 TEST_F(overworld_map_test, never_reads_past_the_last_level_of_the_stack)
 {
     write_map(10);
+    for (const int32_t none : {0, -3}) {
+        load_overworld(8, none);
+        EXPECT_EQ(cell(0, 0, 0), 0) << none << " levels asked for, none read";
+    }
     load_overworld(8, game.level_count + 5);
     EXPECT_EQ(cell(9, 0, 0), byte_at(9));
     // A stack taken as two levels and a file of three: the third is not read,

@@ -98,6 +98,7 @@ TEST_F(run_test, usage_errors_exit_with_status_2_before_any_window)
         {"--frames 12x", "--frames needs a whole number"},
         {"--seed -4", "--seed needs a whole number"},
         {"--capture 5", "--capture needs FRAME:FILE or last:FILE"},
+        {"--capture 5:", "--capture needs FRAME:FILE or last:FILE"},
         {"--headless", "--headless needs --frames or an --input script"},
         {"--headless --frames 3 --input " + file("bad.txt").string(),
          "input script line 2: unknown key 'NOKEY'"},
