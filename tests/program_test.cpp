@@ -213,3 +213,20 @@ TEST_F(program_test, a_frame_runs_its_steps_in_order)
     }
     EXPECT_EQ(grey, 64 * 64 - 21 - 1 - 1) << "the panel hides the status lines under it";
 }
+
+TEST_F(program_test, idle_units_wander_in_every_hundredth_frame_only)
+{
+    unit_record& unit = game.unit_table[2];
+    unit.alive = 1;
+    unit.category = 1;
+    unit.x = 100;
+    unit.y = 100;
+    game.frame_counter = 1;
+    script("");
+    while (game.frame_counter < 100) {
+        run_frame();
+        ASSERT_EQ(unit.has_order, 0) << "after frame " << game.frame_counter - 1;
+    }
+    run_frame();
+    EXPECT_EQ(unit.has_order, 1) << "frame 100 gives it a random destination";
+}
