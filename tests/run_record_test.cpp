@@ -1,0 +1,53 @@
+// The run's own files: the report's JSON and the captured frames' BMP.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/run_record.h"
+#include "test_support.h"
+
+namespace {
+
+using run_record_test = state_test;
+
+}  // namespace
+
+TEST_F(run_record_test, report_texts_escape_quotes_backslashes_and_control_characters)
+{
+    std::snprintf(game.console_line, sizeof game.console_line, "a\"b\\c\x01" "d\x1f");
+    const std::string report = run_report_json(frame_timing{});
+    EXPECT_NE(report.find(R"("console_line": "a\"b\\c\u0001d\u001f")"), std::string::npos) << report;
+}
+
+TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_four_bytes)
+{
+    // A 3 x 2 framebuffer: pixel (x, y) is red 10x + y, green 100 + x, blue 200 + y.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            rgba.insert(rgba.end(), {uint8_t(10 * x + y), uint8_t(100 + x), uint8_t(200 + y), 255});
+    scratch_folder folder;
+    const std::string path = (folder.path() / "frame.bmp").string();
+    ASSERT_TRUE(write_bmp_file(path, rgba.data(), 3, 2));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u32 = [&](size_t at) {
+        return uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 |
+               uint32_t(file[at + 3]) << 24;
+    };
+    ASSERT_EQ(file.size(), 54u + 2 * 12);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(u32(2), 78u) << "file size";
+    EXPECT_EQ(u32(10), 54u) << "pixel offset";
+    EXPECT_EQ(u32(18), 3u);
+    EXPECT_EQ(u32(22), 2u);
+    EXPECT_EQ(file[28], 24) << "bits per pixel";
+    // Bottom row (framebuffer row 0) first, blue-green-red, three bytes of padding.
+    const std::vector<uint8_t> pixels(file.begin() + 54, file.end());
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{200, 100, 0, 200, 101, 10, 200, 102, 20, 0, 0, 0,
+                                            201, 100, 1, 201, 101, 11, 201, 102, 21, 0, 0, 0}));
+}
