@@ -585,7 +585,8 @@ class tester:
                 sys.exit("mutate: the unmutated copy fails its tests in the sanitizer build:\n" + output[-4000:])
         status, output, seconds = self.tests_pass()
         if status != 0:
-            sys.exit("mutate: the unmutated copy fails its tests:\n" + output[-4000:])
+            failures = "\n".join(line for line in output.splitlines() if "FAILED" in line or "Failure" in line)
+            sys.exit("mutate: the unmutated copy fails its tests:\n" + (failures or output[-4000:]))
         script_status, script_output, script_seconds = self.scripts_pass()
         if script_status != 0:
             sys.exit("mutate: the unmutated copy fails its scripted runs:\n" + script_output[-4000:])
