@@ -20,6 +20,7 @@ TEST_F(run_record_test, report_texts_escape_quotes_backslashes_and_control_chara
     std::snprintf(game.console_line, sizeof game.console_line, "a\"b\\c\x01" "d\x1f");
     const std::string report = run_report_json(frame_timing{});
     EXPECT_NE(report.find(R"("console_line": "a\"b\\c\u0001d\u001f")"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("fps": 0,)"), std::string::npos) << "a run of no time has no rate: " << report;
 }
 
 TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_four_bytes)
@@ -46,6 +47,8 @@ TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_fou
     EXPECT_EQ(u32(18), 3u);
     EXPECT_EQ(u32(22), 2u);
     EXPECT_EQ(file[28], 24) << "bits per pixel";
+    EXPECT_EQ(u32(38), 2835u) << "72 pixels an inch across";
+    EXPECT_EQ(u32(42), 2835u) << "and up";
     // Bottom row (framebuffer row 0) first, blue-green-red, three bytes of padding.
     const std::vector<uint8_t> pixels(file.begin() + 54, file.end());
     EXPECT_EQ(pixels, (std::vector<uint8_t>{200, 100, 0, 200, 101, 10, 200, 102, 20, 0, 0, 0,
