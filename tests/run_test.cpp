@@ -544,6 +544,8 @@ TEST_F(run_test, outputs_that_cannot_be_written_fail_before_the_run)
         {"--report " + file("a_folder").string(), "cannot write report"},
         {"--capture 1:" + nowhere + "/f.bmp", "cannot write capture"},
         {"--capture 1:" + file("a_folder").string(), "cannot write capture"},
+        {"--record " + nowhere + "/r.txt", "cannot write recording"},
+        {"--frame-log " + file("a_folder").string(), "cannot write frame log"},
     };
     for (const case_t& c : cases) {
         // The run never starts: a capture of its first frame that could be
