@@ -27,7 +27,8 @@ install). A mutant that does not compile is not counted. A mutant that changes
 nothing observable is listed by hand in tools/mutate_equivalent.txt with the
 reason, and counted as equivalent. Every result is appended to
 build/mutate/results.jsonl; --retest-survivors runs again the mutants whose
-last result there was "survived", against the current tree.
+last result there was "survived" (or "equivalent", which the list may since
+have dropped), against the current tree.
 """
 
 import argparse
@@ -687,8 +688,10 @@ def last_result_of(m, latest):
 
 
 def survived_last(m, latest):
+    """Whether the mutant is to be run again: it survived last time, or it was
+    counted equivalent then (the list, not an earlier run, says which are)."""
     entry = last_result_of(m, latest)
-    return bool(entry) and entry["status"] == "survived"
+    return bool(entry) and entry["status"] in ("survived", "equivalent")
 
 
 def use_work_folder(folder):
@@ -746,7 +749,7 @@ def campaign(args):
                 began = time.monotonic()
                 reason = equivalence_reason(m, equivalents)
                 earlier = last_result_of(m, latest) if args.resume and not reason else None
-                if earlier and earlier["status"] in tally:
+                if earlier and earlier["status"] in tally and earlier["status"] != "equivalent":
                     # Run before in this work folder: counted as it ended, not run again.
                     tally[earlier["status"]] += 1
                     print("[%d/%d] %s: %s earlier" % (done, total, m.describe(), earlier["status"]), flush=True)
@@ -820,7 +823,8 @@ def main():
     parser.add_argument("--minutes", type=float, help="start no mutant after this many minutes")
     parser.add_argument("--list", action="store_true", help="print the chosen mutants without running them")
     parser.add_argument("--retest-survivors", action="store_true",
-                        help="run again the mutants whose last result was 'survived'")
+                        help="run again the mutants whose last result was 'survived' (or 'equivalent', "
+                             "which the list may since have dropped)")
     parser.add_argument("--resume", action="store_true",
                         help="count the mutants that already have a result in the work folder as they ended, "
                              "without running them again")
