@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "assets/image_slot.h"
 #include "draw/framebuffer.h"
 #include "platform/platform.h"
 #include "shell/allocate.h"
@@ -52,6 +53,16 @@ TEST_F(game_state_test, tables_start_zero_except_unit_one_offsets)
 
 TEST_F(game_state_test, free_leaves_every_pointer_null)
 {
+    // Pictures in the first and last slots are released with the state (the
+    // sanitizer build reports a slot left behind as a leak).
+    for (const int slot : {0, game.image_capacity - 1}) {
+        image_slot& picture = game.image_table[slot];
+        picture.pixels = allocate_table<uint8_t>(3);
+        picture.width = picture.height = 1;
+        picture.channels = 3;
+        make_framebuffer_words(picture);
+        ASSERT_NE(picture.framebuffer_words, nullptr);
+    }
     free_game_state();
     EXPECT_EQ(game.framebuffer, nullptr);
     EXPECT_EQ(game.scratch_buffer, nullptr);

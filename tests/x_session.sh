@@ -7,8 +7,9 @@ program=""
 fail() { echo "$test_name: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number; a test may add
+# options of its own in xvfb_options.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp ${xvfb_options:-} 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $program "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done

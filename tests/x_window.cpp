@@ -11,12 +11,18 @@
 //   x_window close WINDOW
 //       Asks the window to close, as a window manager's close button does
 //       (the WM_DELETE_WINDOW message).
+//   x_window find TITLE
+//       Prints the number of a viewable window titled TITLE (at any depth of
+//       the window tree) and exits with status 0, or exits with status 1 when
+//       there is none. Dialogs such as SDL's message boxes are found here,
+//       where a search through the window manager's names misses them.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -126,13 +132,44 @@ int ask_to_close(Display* display, Window window)
     return 0;
 }
 
+// The first viewable window under parent, itself included, titled title.
+Window titled(Display* display, Window parent, const char* title)
+{
+    // The name's bytes as they are: SDL writes its dialogs' names as UTF-8,
+    // which XFetchName does not return.
+    XTextProperty name{};
+    XWindowAttributes attributes;
+    const bool match = XGetWMName(display, parent, &name) && name.value && name.format == 8 &&
+                       name.nitems == std::strlen(title) && std::memcmp(name.value, title, name.nitems) == 0 &&
+                       XGetWindowAttributes(display, parent, &attributes) && attributes.map_state == IsViewable;
+    if (name.value) XFree(name.value);
+    if (match) return parent;
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) found = titled(display, children[i], title);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+int find(Display* display, const char* title)
+{
+    const Window window = titled(display, DefaultRootWindow(display), title);
+    if (!window) return 1;
+    std::printf("%lu\n", static_cast<unsigned long>(window));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string command = argc > 2 ? argv[1] : "";
-    if (!((command == "shows" && argc == 5) || (command == "close" && argc == 3))) {
-        std::fprintf(stderr, "usage: x_window shows WINDOW CAPTURE.bmp ZOOM | x_window close WINDOW\n");
+    if (!((command == "shows" && argc == 5) || ((command == "close" || command == "find") && argc == 3))) {
+        std::fprintf(stderr,
+                     "usage: x_window shows WINDOW CAPTURE.bmp ZOOM | x_window close WINDOW | x_window find TITLE\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -141,7 +178,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const Window window = Window(std::strtoul(argv[2], nullptr, 0));
-    const int status = command == "shows" ? shows(display, window, argv[3], std::atoi(argv[4])) : ask_to_close(display, window);
+    const int status = command == "shows"   ? shows(display, window, argv[3], std::atoi(argv[4]))
+                       : command == "close" ? ask_to_close(display, window)
+                                            : find(display, argv[2]);
     XCloseDisplay(display);
     return status;
 }

@@ -54,7 +54,7 @@ COPIED = ["CMakeLists.txt", "src", "tests", "tools"]
 # The glyph tables are data drawn as pictures; their rows are checked glyph by
 # glyph against the design's examples and are not mutated.
 EXCLUDED = {"src/draw/glyph_tables.cpp"}
-SCRIPTED_TESTS = "^(real_window|recorded_window|soak|install)$"
+SCRIPTED_TESTS = "^(real_window|recorded_window|window_error|soak|install)$"
 
 KEYWORDS_NOT_CALLS = {
     "if", "for", "while", "switch", "return", "sizeof", "alignof", "decltype", "catch", "static_assert",
