@@ -338,13 +338,46 @@ def argument_mutants(path, text, code):
     return found
 
 
+WINDOWS_CONDITION = re.compile(r"#\s*(ifdef|ifndef|if)\b(.*)")
+
+
+def lines_left_out_here(text):
+    """The numbers of the lines that this system's build leaves out: the
+    branches of an #ifdef _WIN32 (or #ifndef, or #if defined(_WIN32) && ...)
+    that do not apply here. Their mutants would all look like survivors.
+    Other conditions are taken as compiled."""
+    windows = os.name == "nt"
+    left_out, stack = set(), []  # per open #if: whether its current branch is left out, or None if unknown
+    for number, line in enumerate(text.split("\n"), 1):
+        stripped = line.strip()
+        opened = WINDOWS_CONDITION.match(stripped)
+        if opened:
+            kind, condition = opened.group(1), opened.group(2).strip()
+            branch = None
+            if kind in ("ifdef", "ifndef") and condition == "_WIN32":
+                branch = (not windows) if kind == "ifdef" else windows
+            elif kind == "if" and re.match(r"defined\s*\(\s*_WIN32\s*\)\s*(&&|$)", condition) and not windows:
+                branch = True
+            stack.append(branch)
+        elif re.match(r"#\s*else\b", stripped) and stack:
+            stack[-1] = None if stack[-1] is None else not stack[-1]
+        elif re.match(r"#\s*elif\b", stripped) and stack:
+            stack[-1] = None
+        elif re.match(r"#\s*endif\b", stripped) and stack:
+            stack.pop()
+        elif any(stack):
+            left_out.add(number)
+    return left_out
+
+
 def all_mutants(path, text):
     code = code_mask(text)
     lines = [norm(line) for line in text.split("\n")]
+    left_out = lines_left_out_here(text)
     found = []
     for make in (operator_mutants, constant_mutants, precision_mutants, condition_mutants, statement_mutants,
                  argument_mutants):
-        found.extend(make(path, text, code))
+        found.extend(m for m in make(path, text, code) if m.line not in left_out)
     unique, seen = [], set()
     for m in sorted(found, key=lambda m: (m.start, m.end, m.kind, m.replacement)):
         changed = m.apply(text)
@@ -609,11 +642,14 @@ class tester:
             return "timed out", "whole suite"
         if status != 0:
             return "killed", "whole suite"
-        status, _, _ = self.scripts_pass()
+        status, output, _ = self.scripts_pass()
         if status is None:
             return "timed out", "scripted runs"
         if status != 0:
-            return "killed", "scripted runs"
+            # Which runs failed, so that a run that fails by itself on a busy
+            # machine can be told from a kill.
+            failed = re.findall(r"^\s*\d+ - (\S+) \(", output, re.M)
+            return "killed", "scripted runs" + (" (%s)" % ", ".join(failed) if failed else "")
         if self.args.sanitizers:
             status, _, _ = self.sanitized_tests_pass(module_tests)
             if status is None:
