@@ -1,12 +1,17 @@
 // Where the program finds its data without --data.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -45,3 +50,28 @@ TEST_F(data_folder_test, a_folder_holds_data_when_it_has_map_or_a_bmp_folder)
             << c.name << (c.folder ? " folder" : " file");
     }
 }
+
+#ifndef _WIN32
+// A program started with its standard input closed gets descriptor 0 for the
+// first file it opens; that is a file like any other.
+TEST(open_data_file, opens_a_file_as_descriptor_zero_when_standard_input_is_closed)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tarnwick_descriptor_zero.txt";
+    std::FILE* made = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(made, nullptr);
+    std::fputs("x", made);
+    std::fclose(made);
+    const int kept_input = dup(0);
+    ASSERT_GE(kept_input, 0);
+    close(0);
+    std::FILE* file = open_data_file(path.string());
+    const int descriptor = file ? fileno(file) : -1;
+    const int first = file ? std::fgetc(file) : EOF;
+    if (file) std::fclose(file);
+    dup2(kept_input, 0);
+    close(kept_input);
+    std::filesystem::remove(path);
+    EXPECT_EQ(descriptor, 0);
+    EXPECT_EQ(first, 'x');
+}
+#endif
