@@ -104,6 +104,32 @@ program=$!
 find_window
 sleep 2
 press Right
+# M brings the window's top-left corner to the pointer. The pointer is then
+# read against the window where it now stands: N puts the panel under it.
+xdotool mousemove 400 300
+sleep 0.3
+press m
+position=""
+for _ in $(seq 30); do
+    position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
+    [ "$position" = "400,300" ] && break
+    sleep 0.1
+done
+[ "$position" = "400,300" ] || fail "M left the window at $position, not at the pointer's 400,300"
+xdotool mousemove --window "$window" 500 100
+sleep 0.3
+press n
+sleep 0.6
+# A (unit 1 to a random place) is a key like any other; Print is none of the
+# program's and is recorded as none.
+press a
+sleep 0.6
+press Print
 close_and_wait
 [ "$status" -eq 0 ] || fail "the closed session ended with status $status"
+for expected in '"overview_x": 250' '"overview_y": 430'; do
+    grep -qF "$expected" "$work/closed.json" || fail "the moved window's panel is not under the pointer: $(cat "$work/closed.json")"
+done
+grep -q " press A$" "$work/closed.txt" || fail "the recording lacks the A key"
+grep -qE " press [0-9]+$" "$work/closed.txt" && fail "the recording names a key by number: $(grep -E ' press [0-9]+$' "$work/closed.txt")"
 replay_matches closed

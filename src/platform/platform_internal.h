@@ -26,3 +26,6 @@ struct frame_input {
 void read_system_input(frame_input& in);
 // The backend: the window's top-left corner to (x, y), its size width x height.
 void move_window(void* window, int32_t x, int32_t y, int32_t width, int32_t height);
+// The SDL backend: the pointer moved in (or entered) the window numbered
+// window_id, whose place SDL now gives relative to where the window stands.
+void note_pointer_motion(uint32_t window_id);

@@ -48,6 +48,16 @@ const std::array<SDL_Scancode, 256>& scancodes()
     return table;
 }
 
+// Where the window stood when SDL last set the pointer's place in it. SDL
+// sets that place only when the pointer moves or enters; a window moved under
+// a still pointer (the M key) keeps the old place, which is then relative to
+// where the window was.
+struct pointer_origin {
+    Uint32 window_id = 0;  // 0: no motion seen yet
+    int x = 0, y = 0;
+};
+pointer_origin origin;
+
 // The pointer's screen position now. While a window of ours has the mouse,
 // its own state follows every motion the window is sent; the global state
 // may not: under X with synthetic or remote input it can keep an old position
@@ -58,7 +68,12 @@ void pointer_screen_position(int32_t& screen_x, int32_t& screen_y)
     if (SDL_Window* focus = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetMouseFocus() : nullptr) {
         int window_x = 0, window_y = 0;
         SDL_GetMouseState(&x, &y);
-        SDL_GetWindowPosition(focus, &window_x, &window_y);
+        if (origin.window_id == SDL_GetWindowID(focus)) {
+            window_x = origin.x;
+            window_y = origin.y;
+        } else {
+            SDL_GetWindowPosition(focus, &window_x, &window_y);
+        }
         x += window_x;
         y += window_y;
     } else {
@@ -69,6 +84,14 @@ void pointer_screen_position(int32_t& screen_x, int32_t& screen_y)
 }
 
 }  // namespace
+
+void note_pointer_motion(uint32_t window_id)
+{
+    if (SDL_Window* window = SDL_GetWindowFromID(window_id)) {
+        origin.window_id = window_id;
+        SDL_GetWindowPosition(window, &origin.x, &origin.y);
+    }
+}
 
 void read_system_input(frame_input& in)
 {

@@ -19,10 +19,12 @@ SDL_Window* input_window = nullptr;  // keeps keys readable while no GL window e
 
 // The window procedure: closing the window ends the main loop after the
 // current frame; the system screensaver and monitor power-down are held off
-// while the window is the active one, and allowed again when it is not.
+// while the window is the active one, and allowed again when it is not; a
+// pointer motion notes where the window stood when SDL placed the pointer.
 void window_proc(const SDL_Event& event)
 {
     if (event.type == SDL_QUIT) game.quit_requested = 1;
+    if (event.type == SDL_MOUSEMOTION) note_pointer_motion(event.motion.windowID);
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE: game.quit_requested = 1; break;
