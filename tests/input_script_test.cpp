@@ -136,6 +136,11 @@ TEST(input_script, typing_taps_one_character_a_frame_with_shift_for_capitals)
     ASSERT_EQ(parsed.events.size(), 4u);
     EXPECT_EQ(parsed.events.back().frame, 2147483647);
     EXPECT_EQ(parsed.events.back().key, 'C');
+    // Blanks before a comment or the line's end are not typed.
+    ASSERT_TRUE(parse_input_script("2147483645 type abC \t # to the last frame\n", parsed, error)) << error;
+    ASSERT_EQ(parsed.events.size(), 4u);
+    EXPECT_EQ(parsed.events.back().frame, 2147483647);
+    EXPECT_EQ(parsed.events.back().key, 'C');
 }
 
 TEST(input_script, arbitrary_text_is_parsed_or_refused_with_a_line_number)
