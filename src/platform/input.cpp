@@ -48,6 +48,7 @@ const frame_input& frame_seen()
     seen.frame = game.frame_counter;
     if (script) {
         advance_script_to(*script, game.frame_counter);
+        static_assert(sizeof script->held == sizeof seen.held, "a script holds the keys a frame sees, one for one");
         std::copy(std::begin(script->held), std::end(script->held), std::begin(seen.held));
     } else {
         read_system_input(seen);
