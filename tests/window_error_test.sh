@@ -19,15 +19,7 @@ for _ in $(seq 300); do
 done
 [ -n "$box" ] || fail "no message box titled ERROR"
 [ ! -s "$work/stderr.txt" ] || fail "the message went to the error stream as well: $(cat "$work/stderr.txt")"
-for _ in $(seq 20); do
-    xdotool key --window "$box" Return 2>/dev/null
-    for _ in $(seq 10); do
-        kill -0 "$program" 2>/dev/null || break 2
-        sleep 0.1
-    done
-done
-kill -0 "$program" 2>/dev/null && fail "still running after the message box was dismissed"
-wait "$program"
-status=$?
+dismiss_box() { xdotool key --window "$box" Return 2>/dev/null; }
+repeat_until_ended "the message box was dismissed" dismiss_box
 [ "$status" -eq 1 ] || fail "exit status $status, not 1"
 echo "window_error: the failed window's message shown in a box titled ERROR, status 1 once dismissed"

@@ -48,17 +48,22 @@ close_and_wait() {
     status=$?
 }
 
-# Escape, again until the program has ended (a slow machine may still be in
-# its start-up when the first one arrives); its exit status into $status.
-end_with_escape() {
+# A command, again until the program has ended (a slow machine may still be
+# in its start-up when the first one arrives); its exit status into $status.
+# what names the command in the failure.
+repeat_until_ended() {
+    local what=$1
+    shift
     for _ in $(seq 20); do
-        press Escape
+        "$@"
         for _ in $(seq 10); do
             kill -0 "$program" 2>/dev/null || break 2
             sleep 0.1
         done
     done
-    kill -0 "$program" 2>/dev/null && fail "still running after Escape"
+    kill -0 "$program" 2>/dev/null && fail "still running after $what"
     wait "$program"
     status=$?
 }
+
+end_with_escape() { repeat_until_ended Escape press Escape; }
