@@ -37,9 +37,8 @@ type_slowly() {
     for ((i = 0; i < ${#text}; i++)); do
         key=${text:i:1}
         [ "$key" = " " ] && key=space
-        xdotool keydown "$key"
-        sleep 0.08
-        xdotool keyup "$key"
+        # One xdotool for both, so that a busy machine does not stretch the hold.
+        xdotool keydown "$key" sleep 0.08 keyup "$key"
         case "$key" in
         n | a) sleep 0.6 ;;
         *) sleep 0.2 ;;
@@ -125,8 +124,15 @@ sleep 0.6
 press a
 sleep 0.6
 press Print
+# A capital typed with Shift held.
+press Tab
+sleep 0.3
+xdotool keydown shift sleep 0.2 keydown q sleep 0.08 keyup q sleep 0.2 keyup shift
+sleep 0.3
 close_and_wait
 [ "$status" -eq 0 ] || fail "the closed session ended with status $status"
+grep -qF '"console_open": 1, "console_line": "Q"' "$work/closed.json" ||
+    fail "Shift and q did not type Q: $(cat "$work/closed.json")"
 for expected in '"overview_x": 250' '"overview_y": 430'; do
     grep -qF "$expected" "$work/closed.json" || fail "the moved window's panel is not under the pointer: $(cat "$work/closed.json")"
 done

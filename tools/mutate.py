@@ -518,6 +518,11 @@ def suites_of_tests():
     return by_header
 
 
+def failed_runs(ctest_output):
+    """The names of the runs that ctest lists as failed."""
+    return re.findall(r"^\s*\d+ - (\S+) \(", ctest_output, re.M)
+
+
 def module_filter(path, by_header):
     """A gtest filter for the tests that include the file's header or are named after it."""
     rel = path[len("src/"):]
@@ -603,10 +608,19 @@ class tester:
         return status, output, time.monotonic() - began
 
     def scripts_pass(self):
+        """The scripted runs' verdict. The real-window runs depend on timing
+        that a busy machine can upset, so a run that fails is run once more
+        and only a second failure counts."""
         if self.args.no_scripts:
             return 0, "", 0.0
-        return run(["ctest", "--test-dir", BUILD, "-R", SCRIPTED_TESTS, "--output-on-failure"],
-                   timeout=self.full_timeout)
+        status, output, seconds = run(["ctest", "--test-dir", BUILD, "-R", SCRIPTED_TESTS, "--output-on-failure"],
+                                      timeout=self.full_timeout)
+        failed = failed_runs(output)
+        if status is None or status == 0 or not failed:
+            return status, output, seconds
+        again, output, more = run(["ctest", "--test-dir", BUILD, "-R", "^(%s)$" % "|".join(failed),
+                                   "--output-on-failure"], timeout=self.full_timeout)
+        return again, output, seconds + more
 
     def baseline(self):
         ok, output = self.build()
@@ -648,8 +662,8 @@ class tester:
         if status != 0:
             # Which runs failed, so that a run that fails by itself on a busy
             # machine can be told from a kill.
-            failed = re.findall(r"^\s*\d+ - (\S+) \(", output, re.M)
-            return "killed", "scripted runs" + (" (%s)" % ", ".join(failed) if failed else "")
+            failed = failed_runs(output)
+            return "killed", "scripted runs, twice" + (" (%s)" % ", ".join(failed) if failed else "")
         if self.args.sanitizers:
             status, _, _ = self.sanitized_tests_pass(module_tests)
             if status is None:
@@ -723,11 +737,18 @@ def last_result_of(m, latest):
     return None
 
 
-def survived_last(m, latest):
+def to_run_again(m, latest, args):
     """Whether the mutant is to be run again: it survived last time, or it was
-    counted equivalent then (the list, not an earlier run, says which are)."""
+    counted equivalent then (the list, not an earlier run, says which are);
+    with --recheck-scripted-kills also when one failed scripted run killed it,
+    before such failures were run twice."""
     entry = last_result_of(m, latest)
-    return bool(entry) and entry["status"] in ("survived", "equivalent")
+    if not entry:
+        return False
+    if args.retest_survivors and entry["status"] in ("survived", "equivalent"):
+        return True
+    return args.recheck_scripted_kills and entry["status"] == "killed" and \
+        entry["stage"].startswith("scripted runs") and not entry["stage"].startswith("scripted runs, twice")
 
 
 def use_work_folder(folder):
@@ -744,12 +765,13 @@ def campaign(args):
     equivalents = read_equivalents()
     per_file = None if args.all else args.per_file
     plan = []
-    latest = last_results() if args.retest_survivors or args.resume else {}
+    rerun = args.retest_survivors or args.recheck_scripted_kills
+    latest = last_results() if rerun or args.resume else {}
     for path in files:
         text = read_source(path)
         chosen = sample(path, all_mutants(path, text), args.seed)
-        if args.retest_survivors:
-            chosen = [m for m in all_mutants(path, text) if survived_last(m, latest)]
+        if rerun:
+            chosen = [m for m in all_mutants(path, text) if to_run_again(m, latest, args)]
         plan.append((path, text, chosen))
     if args.list:
         for path, text, chosen in plan:
@@ -776,7 +798,7 @@ def campaign(args):
             module_tests = module_filter(path, by_header)
             for m in chosen:
                 counted = tally["killed"] + tally["survived"] + tally["timed out"] + tally["equivalent"]
-                if per_file is not None and counted >= per_file and not args.retest_survivors:
+                if per_file is not None and counted >= per_file and not rerun:
                     break
                 if deadline and time.monotonic() > deadline:
                     stopped = True
@@ -861,6 +883,9 @@ def main():
     parser.add_argument("--retest-survivors", action="store_true",
                         help="run again the mutants whose last result was 'survived' (or 'equivalent', "
                              "which the list may since have dropped)")
+    parser.add_argument("--recheck-scripted-kills", action="store_true",
+                        help="run again the mutants that one failed scripted run killed (now a failed run is "
+                             "run twice)")
     parser.add_argument("--resume", action="store_true",
                         help="count the mutants that already have a result in the work folder as they ended, "
                              "without running them again")
