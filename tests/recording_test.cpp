@@ -46,3 +46,18 @@ TEST_F(recording_test, each_change_is_written_at_the_frame_that_first_saw_it)
                                        "8 press SHIFT\n"
                                        "8 press A\n");
 }
+
+TEST_F(recording_test, keys_answer_for_codes_1_to_255_only)
+{
+    // The highest code a script can hold, the lowest, and codes outside the
+    // table of held keys, which read as not held (the sanitizer build would
+    // see a read past the table).
+    script("0 press 254\n"
+           "0 press LBUTTON\n");
+    run_frames(1);
+    struct case_t {
+        int code, held;
+    };
+    for (const case_t c : {case_t{254, 1}, {1, 1}, {255, 0}, {256, 0}, {0, 0}, {-1, 0}, {100000, 0}})
+        EXPECT_EQ(key_down(c.code), c.held) << c.code;
+}
