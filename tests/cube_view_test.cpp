@@ -798,3 +798,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<scene_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The worst case for the batch and the draw table: every other cell of the
+// block the view draws holds a cube (so that no face is hidden by a
+// neighbour), and the cubes at the block's edges are cut by the view volume,
+// each a draw of its own. (The sanitizer build sees a write past either table.)
+TEST_F(cube_view_test, a_block_full_of_cubes_fits_the_batch_and_the_draw_table)
+{
+    open_view();
+    const int r = game.cube_view_radius + 1;
+    for (int k = 50 - r; k <= 50 + r; ++k)
+        for (int y = 500 - r; y <= 500 + r; ++y)
+            for (int x = 500 - r; x <= 500 + r; ++x)
+                if ((x + y + k) % 2 == 1) set_cell(x, y, k, tile::wall);
+    draw_frame();
+    EXPECT_GT(drawn_pixel_count(), 0);
+}
