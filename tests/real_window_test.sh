@@ -14,7 +14,7 @@ find_window
 [ "$(xdotool getwindowname "$window")" = "TARNWICK" ] || fail "wrong title"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "1280x960" ] || fail "window is $geometry, not 1280x960"
-position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
+position=$(window_position)
 [ "$position" = "0,0" ] || fail "window is at $position, not at the screen's top-left"
 
 # Start-up loads the default world after the window opens, pausing a second

@@ -110,7 +110,7 @@ sleep 0.3
 press m
 position=""
 for _ in $(seq 30); do
-    position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
+    position=$(window_position)
     [ "$position" = "400,300" ] && break
     sleep 0.1
 done

@@ -31,6 +31,11 @@ find_window() {
     fail "no window titled TARNWICK"
 }
 
+# The window's top-left corner on the screen, as X,Y.
+window_position() {
+    xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'
+}
+
 # A key held long enough for a frame to see it, even on a loaded machine.
 press() {
     xdotool keydown "$1"
