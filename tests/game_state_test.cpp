@@ -109,20 +109,15 @@ TEST_F(game_state_test, a_table_the_system_refuses_ends_the_run_saying_its_size)
 }
 
 // A table larger than any machine can give: the request itself fails and the
-// run ends with the same message. (The sanitizer build's allocator ends the
-// run on such a request before it can fail, so only the other builds see it.)
+// run ends with the same message.
 TEST_F(game_state_test, a_table_larger_than_memory_ends_the_run_saying_its_size)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer refuses the request itself";
-#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     platform_settings settings;
     settings.headless = true;
     configure_platform(settings);
     EXPECT_EXIT(allocate_table<uint64_t>(size_t(1) << 58), testing::ExitedWithCode(1),
                 "ERROR: Not enough memory for a table of 2305843009213693952 bytes\.");
-#endif
 }
 
 #ifdef TARNWICK_CHECK_CELLS

@@ -15,6 +15,14 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libdbus-1.so\nleak:swrast_dri.so\n";
 }
 
+// A table the system cannot give is the program's own error to report (it
+// names the size and ends the run); the sanitizer's allocator would otherwise
+// end the run first for a request larger than it serves.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 namespace {
 
 // Mesa's drivers are unloaded again when a window fails before its GL driver

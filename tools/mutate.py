@@ -477,12 +477,12 @@ def run(command, timeout=None, cwd=None):
 
 def configure(build, sanitized):
     """Configures a build of the copy: the release flags without debug
-    information, or the sanitizer build's flags."""
-    if os.path.exists(os.path.join(build, "build.ninja")):
-        return
+    information, or the sanitizer build's flags. The test files are compiled
+    unoptimised in both, since a header mutant rebuilds them all."""
     flags = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=-O1", "-DTARNWICK_SANITIZE=ON"] if sanitized else \
         ["-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"]
-    status, output, _ = run(["cmake", "-S", TREE, "-B", build, "-G", "Ninja", "-DTARNWICK_BENCHMARKS=OFF"] + flags)
+    status, output, _ = run(["cmake", "-S", TREE, "-B", build, "-G", "Ninja", "-DTARNWICK_BENCHMARKS=OFF",
+                             "-DTARNWICK_UNOPTIMISED_TESTS=ON"] + flags)
     if status != 0:
         sys.exit("mutate: configuring the copy failed:\n" + output)
 
