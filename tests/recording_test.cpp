@@ -26,7 +26,8 @@ TEST_F(recording_test, each_change_is_written_at_the_frame_that_first_saw_it)
 {
     // Taps come out as a press and a release, keys in the order of their
     // codes, the cursor as the program read it: (700, -5) lies past the
-    // framebuffer's corner and reads as (639, 0).
+    // framebuffer's corner and reads as (639, 0). Codes 1 and 254 are the
+    // first and the last a script can hold.
     script("0 cursor 100 50\n"
            "2 press RIGHT\n"
            "4 tap N\n"
@@ -34,7 +35,9 @@ TEST_F(recording_test, each_change_is_written_at_the_frame_that_first_saw_it)
            "6 cursor 700 -5\n"
            "7 cursor 639 0\n"
            "8 press SHIFT\n"
-           "8 press A\n");
+           "8 press A\n"
+           "9 press 254\n"
+           "9 press LBUTTON\n");
     start_recording_input();
     run_frames(10);
     EXPECT_EQ(recorded_input_script(), "0 cursor 100 50\n"
@@ -44,7 +47,9 @@ TEST_F(recording_test, each_change_is_written_at_the_frame_that_first_saw_it)
                                        "5 release N\n"
                                        "6 cursor 639 0\n"
                                        "8 press SHIFT\n"
-                                       "8 press A\n");
+                                       "8 press A\n"
+                                       "9 press LBUTTON\n"
+                                       "9 press 254\n");
 }
 
 TEST_F(recording_test, keys_answer_for_codes_1_to_255_only)
