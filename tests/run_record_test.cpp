@@ -54,3 +54,38 @@ TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_fou
     EXPECT_EQ(pixels, (std::vector<uint8_t>{200, 100, 0, 200, 101, 10, 200, 102, 20, 0, 0, 0,
                                             201, 100, 1, 201, 101, 11, 201, 102, 21, 0, 0, 0}));
 }
+
+// The time-demo figures: nearest-rank percentiles of the ordinary frames only,
+// and the paused frames and the frames that made a window counted apart (a
+// frame may be both). Without ordinary frames every figure is 0.
+TEST_F(run_record_test, frame_figures_are_nearest_ranks_of_the_ordinary_frames)
+{
+    struct case_t {
+        const char* name;
+        std::vector<frame_time> frames;
+        frame_percentiles expected;
+    };
+    std::vector<frame_time> thousand;
+    for (int ms = 1000; ms >= 1; --ms) thousand.push_back({float(ms), false, false});
+    thousand.push_back({5000.0f, true, false});
+    thousand.push_back({6000.0f, false, true});
+    const case_t cases[] = {
+        {"no frames", {}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"only paused and window frames",
+         {{5.0f, true, false}, {7.0f, false, true}, {9.0f, true, true}},
+         {0, 0, 0, 0, 0, 0, 2, 2}},
+        {"1 to 1,000 ms and two set apart", thousand, {500, 900, 990, 999, 1000, 1000, 1, 1}},
+        {"one frame", {{2.5f, false, false}}, {2.5, 2.5, 2.5, 2.5, 2.5, 1, 0, 0}},
+    };
+    for (const case_t& c : cases) {
+        const frame_percentiles got = percentiles_of(c.frames);
+        EXPECT_EQ(got.p50, c.expected.p50) << c.name;
+        EXPECT_EQ(got.p90, c.expected.p90) << c.name;
+        EXPECT_EQ(got.p99, c.expected.p99) << c.name;
+        EXPECT_EQ(got.p99_9, c.expected.p99_9) << c.name;
+        EXPECT_EQ(got.max, c.expected.max) << c.name;
+        EXPECT_EQ(got.ordinary_frames, c.expected.ordinary_frames) << c.name;
+        EXPECT_EQ(got.paused_frames, c.expected.paused_frames) << c.name;
+        EXPECT_EQ(got.window_frames, c.expected.window_frames) << c.name;
+    }
+}

@@ -1,7 +1,6 @@
 #include "shell/run_record.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -160,16 +159,18 @@ frame_percentiles percentiles_of(const std::vector<frame_time>& frames)
     result.ordinary_frames = int64_t(ordinary.size());
     if (ordinary.empty()) return result;
     std::sort(ordinary.begin(), ordinary.end());
-    // Nearest rank: the smallest value with at least p percent of the frames at or below it.
-    auto rank = [&](double percent) {
-        const double wanted = std::ceil(percent / 100.0 * double(ordinary.size()));
-        const size_t index = size_t(std::clamp(wanted, 1.0, double(ordinary.size()))) - 1;
-        return double(ordinary[index]);
+    // Nearest rank: the smallest value with at least p percent of the frames
+    // at or below it. Counted in whole tenths of a percent, since 99.9 / 100
+    // in floating point lies above 0.999 and would take the next rank.
+    auto rank = [&](uint64_t tenths_of_percent) {
+        const uint64_t count = ordinary.size();
+        const uint64_t wanted = (tenths_of_percent * count + 999) / 1000;
+        return double(ordinary[std::clamp<uint64_t>(wanted, 1, count) - 1]);
     };
-    result.p50 = rank(50.0);
-    result.p90 = rank(90.0);
-    result.p99 = rank(99.0);
-    result.p99_9 = rank(99.9);
+    result.p50 = rank(500);
+    result.p90 = rank(900);
+    result.p99 = rank(990);
+    result.p99_9 = rank(999);
     result.max = double(ordinary.back());
     return result;
 }
