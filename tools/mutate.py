@@ -805,6 +805,8 @@ def campaign(args):
                     break
                 done += 1
                 began = time.monotonic()
+                # Read again for each mutant: rows written while a campaign runs count at once.
+                equivalents = read_equivalents()
                 reason = equivalence_reason(m, equivalents)
                 earlier = last_result_of(m, latest) if args.resume and not reason else None
                 if earlier and earlier["status"] in tally and earlier["status"] != "equivalent":
