@@ -21,6 +21,11 @@ TEST_F(run_record_test, report_texts_escape_quotes_backslashes_and_control_chara
     const std::string report = run_report_json(frame_timing{});
     EXPECT_NE(report.find(R"("console_line": "a\"b\\c\u0001d\u001f")"), std::string::npos) << report;
     EXPECT_NE(report.find(R"("fps": 0,)"), std::string::npos) << "a run of no time has no rate: " << report;
+    frame_timing timed;
+    timed.frames = 300;
+    timed.wall_seconds = 2.0;
+    const std::string rated = run_report_json(timed);
+    EXPECT_NE(rated.find(R"("frames": 300, "wall_seconds": 2, "fps": 150,)"), std::string::npos) << rated;
 }
 
 TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_four_bytes)
