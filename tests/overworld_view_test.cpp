@@ -323,6 +323,20 @@ TEST_F(overworld_view_test, an_overlong_bar_is_clipped_at_the_screen_edge)
     EXPECT_TRUE(pixel_is(0, 176, 0, 255, 0));
 }
 
+// The share is worked out in single precision: 93.434 * 14 / 8.494 lies just
+// below 154, and its float quotient rounds to 154 itself, so the bar from
+// column 160 ends at 314. Worked out in double it would stop at 313.
+TEST_F(overworld_view_test, an_over_full_bar_ends_where_single_precision_puts_it)
+{
+    unit_record& unit = place_unit(7, 10, 10);
+    unit.health = 93.434f;
+    unit.max_health = 8.494f;
+    draw_overworld();
+    EXPECT_TRUE(pixel_is(313, 176, 0, 255, 0));
+    EXPECT_TRUE(pixel_is(314, 176, 0, 255, 0));
+    EXPECT_FALSE(pixel_is(315, 176, 0, 255, 0));
+}
+
 TEST_F(overworld_view_test, units_outside_the_view_or_not_shown_leave_no_pixel)
 {
     put_solid_picture(849, 16, 16, 40, 50, 60);
