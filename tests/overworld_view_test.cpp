@@ -323,18 +323,19 @@ TEST_F(overworld_view_test, an_overlong_bar_is_clipped_at_the_screen_edge)
     EXPECT_TRUE(pixel_is(0, 176, 0, 255, 0));
 }
 
-// The share is worked out in single precision: 93.434 * 14 / 8.494 lies just
-// below 154, and its float quotient rounds to 154 itself, so the bar from
-// column 160 ends at 314. Worked out in double it would stop at 313.
+// The share is worked out in single precision: 64.103 * 14 / 9.862 lies just
+// below 91, and in float the product and the quotient round up to 91 itself,
+// so the bar from column 160 ends at 251. Worked out in double, with either
+// health or max_health held in double, it would stop at 250.
 TEST_F(overworld_view_test, an_over_full_bar_ends_where_single_precision_puts_it)
 {
     unit_record& unit = place_unit(7, 10, 10);
-    unit.health = 93.434f;
-    unit.max_health = 8.494f;
+    unit.health = 64.103f;
+    unit.max_health = 9.862f;
     draw_overworld();
-    EXPECT_TRUE(pixel_is(313, 176, 0, 255, 0));
-    EXPECT_TRUE(pixel_is(314, 176, 0, 255, 0));
-    EXPECT_FALSE(pixel_is(315, 176, 0, 255, 0));
+    EXPECT_TRUE(pixel_is(250, 176, 0, 255, 0));
+    EXPECT_TRUE(pixel_is(251, 176, 0, 255, 0));
+    EXPECT_FALSE(pixel_is(252, 176, 0, 255, 0));
 }
 
 TEST_F(overworld_view_test, units_outside_the_view_or_not_shown_leave_no_pixel)
