@@ -48,16 +48,7 @@ void begin_frame()
 void present_frame()
 {
     if (!game.gl_context) return;
-    glDisable(GL_TEXTURE_2D);
-    // The picture covers the window whatever depth the 3D view left behind;
-    // testing it against the depth buffer would only cost time.
-    glDisable(GL_DEPTH_TEST);
-    if (game.pixel_zoom >= 1 && game.pixel_zoom <= 5)
-        glPixelZoom(float(game.pixel_zoom), float(game.pixel_zoom));
-    glDrawPixels(game.screen_width, game.screen_height, GL_RGBA, GL_UNSIGNED_BYTE, game.framebuffer);
-    swap_buffers();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
+    show_framebuffer(game.framebuffer, game.screen_width, game.screen_height, game.pixel_zoom);
 }
 
 void draw_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r, uint8_t g, uint8_t b)

@@ -90,6 +90,11 @@ void post_window_message(window_message message);
 bool system_screensaver_held_off();
 // Shows the back buffer of the window's GL surface.
 void swap_buffers();
+// Shows width x height RGBA pixels (row 0 at the bottom) at the window's
+// bottom-left corner, enlarged zoom times (a zoom outside 1..5 leaves the
+// last one in force), over whatever the 3D view drew, and swaps the buffers.
+// The fixed GL state of the 3D view holds again afterwards.
+void show_framebuffer(const uint8_t* pixels, int32_t width, int32_t height, int32_t zoom);
 // The system cursor over the window.
 void hide_system_cursor();
 // Moves the window's top-left corner to the cursor's screen position.
