@@ -41,7 +41,11 @@ constexpr const char* build_banner = "WIN32TARNWICK001EMBERVALER001UC006";
 
 void format_line(const char* format, auto... values)
 {
-    std::snprintf(game.text_line, sizeof game.text_line, format, int(values)...);
+    // A line without values is its text as it stands.
+    if constexpr (sizeof...(values) == 0)
+        std::snprintf(game.text_line, sizeof game.text_line, "%s", format);
+    else
+        std::snprintf(game.text_line, sizeof game.text_line, format, int(values)...);
 }
 
 // Start-up keeps the camera one cell further inside than the per-frame clamp.
