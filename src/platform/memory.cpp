@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
@@ -58,6 +58,11 @@ int64_t resident_kib()
     PROCESS_MEMORY_COUNTERS counters{};
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
     return int64_t(counters.WorkingSetSize / 1024);
+#elif defined(__EMSCRIPTEN__)
+    // A web page's module: its memory up to the heap's break (static data,
+    // stack and every table allocated); the browser gives the rest of the
+    // module's fixed memory no pages until it is touched.
+    return int64_t(reinterpret_cast<uintptr_t>(sbrk(0)) / 1024);
 #else
     // Linux: the second number of /proc/self/statm is the resident page count.
     std::FILE* statm = std::fopen("/proc/self/statm", "r");

@@ -1,5 +1,7 @@
 #ifdef _WIN32
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <thread>
 #endif
@@ -21,6 +23,10 @@ void pause_ms(int milliseconds)
     const auto start = std::chrono::steady_clock::now();
 #ifdef _WIN32
     Sleep(DWORD(milliseconds));
+#elif defined(__EMSCRIPTEN__)
+    // A page must not block: the program's stack is put aside while the
+    // browser goes on drawing and taking events, and taken up again after.
+    emscripten_sleep(unsigned(milliseconds));
 #else
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 #endif
