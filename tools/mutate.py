@@ -344,8 +344,9 @@ WINDOWS_CONDITION = re.compile(r"#\s*(ifdef|ifndef|if)\b(.*)")
 def lines_left_out_here(text):
     """The numbers of the lines that this system's build leaves out: the
     branches of an #ifdef _WIN32 (or #ifndef, or #if defined(_WIN32) && ...)
-    that do not apply here. Their mutants would all look like survivors.
-    Other conditions are taken as compiled."""
+    that do not apply here, and the page's #ifdef __EMSCRIPTEN__ or
+    #elif defined(__EMSCRIPTEN__) branches. Their mutants would all look like
+    survivors. Other conditions are taken as compiled."""
     windows = os.name == "nt"
     left_out, stack = set(), []  # per open #if: whether its current branch is left out, or None if unknown
     for number, line in enumerate(text.split("\n"), 1):
@@ -358,9 +359,15 @@ def lines_left_out_here(text):
                 branch = (not windows) if kind == "ifdef" else windows
             elif kind == "if" and re.match(r"defined\s*\(\s*_WIN32\s*\)\s*(&&|$)", condition) and not windows:
                 branch = True
+            elif kind == "ifdef" and condition == "__EMSCRIPTEN__":
+                branch = True
             stack.append(branch)
         elif re.match(r"#\s*else\b", stripped) and stack:
             stack[-1] = None if stack[-1] is None else not stack[-1]
+        elif re.match(r"#\s*elif\s+defined\s*\(\s*__EMSCRIPTEN__\s*\)\s*$", stripped) and stack:
+            # The page's branch: never compiled here. What follows it (#else)
+            # is compiled when the branches before it were not.
+            stack[-1] = True if stack[-1] is not False else None
         elif re.match(r"#\s*elif\b", stripped) and stack:
             stack[-1] = None
         elif re.match(r"#\s*endif\b", stripped) and stack:
@@ -677,12 +684,12 @@ class tester:
 # The campaign.
 
 def built_here(path):
-    """Whether this system's build compiles the file: the other system's
-    platform backend (win32_*.cpp on Linux) is never compiled here, and its
-    mutants would all look like survivors."""
+    """Whether this system's build compiles the file: the other systems'
+    platform backends (win32_*.cpp and the page's web_*.cpp on Linux) are
+    never compiled here, and their mutants would all look like survivors."""
     name = os.path.basename(path)
-    other_backend = "win32_" if os.name != "nt" else "sdl_"
-    return not (name.startswith(other_backend) and name.endswith(".cpp"))
+    other_backends = ("win32_", "web_") if os.name != "nt" else ("sdl_", "web_")
+    return not (name.startswith(other_backends) and name.endswith((".cpp", ".h")))
 
 
 def source_files(requested):
