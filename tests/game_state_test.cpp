@@ -98,6 +98,9 @@ TEST(game_state_defaults, initial_values_of_the_record)
     EXPECT_EQ(fresh.ground_level, 28);
 }
 
+// Death tests run the statement in a process of its own, which a web page's
+// module cannot make; its build leaves these two out.
+#if GTEST_HAS_DEATH_TEST
 TEST_F(game_state_test, a_table_the_system_refuses_ends_the_run_saying_its_size)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -119,6 +122,7 @@ TEST_F(game_state_test, a_table_larger_than_memory_ends_the_run_saying_its_size)
     EXPECT_EXIT(allocate_table<uint64_t>(size_t(1) << 58), testing::ExitedWithCode(1),
                 "ERROR: Not enough memory for a table of 2305843009213693952 bytes\.");
 }
+#endif
 
 #ifdef TARNWICK_CHECK_CELLS
 // The sanitizer build checks every cell address; a run of cells past its row

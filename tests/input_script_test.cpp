@@ -102,7 +102,7 @@ TEST(input_script, replay_holds_taps_and_releases)
     for (const expect_t& f : frames) {
         advance_script_to(input, f.frame);
         EXPECT_EQ(input.held[vk_up], f.up) << f.frame;
-        EXPECT_EQ(input.held['A'], f.a) << f.frame;
+        EXPECT_EQ(input.held[int('A')], f.a) << f.frame;
         EXPECT_EQ(input.cursor_x, f.cx);
         EXPECT_EQ(input.cursor_y, f.cy);
     }

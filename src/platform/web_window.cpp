@@ -171,10 +171,13 @@ EM_BOOL on_focus_change(int event_type, const EmscriptenFocusEvent*, void*)
     return EM_FALSE;
 }
 
+// Whether there is a page with the canvas at all (not under node).
+EM_JS(int, page_has_canvas, (), { return typeof document !== "undefined" && !!Module.canvas; });
+
 // GLFW, once per page: it makes the canvas a window with a WebGL context.
 bool register_window_class()
 {
-    if (!glfwInit()) return false;
+    if (!page_has_canvas() || !glfwInit()) return false;
     game.app_instance = &page_marker;
     return true;
 }
