@@ -569,6 +569,16 @@ TEST_F(run_test, outputs_that_cannot_be_written_fail_before_the_run)
     EXPECT_NE(late.err.find("frame 7 never ran"), std::string::npos) << late.err;
 }
 
+// A recording's event lines, without its comments.
+std::string events_of(const std::string& recording)
+{
+    std::istringstream lines(recording);
+    std::string line, events;
+    while (std::getline(lines, line))
+        if (line.rfind("#", 0) != 0) events += line + "\n";
+    return events;
+}
+
 TEST_F(run_test, a_recorded_run_replays_exactly)
 {
     // The soak's script works every binding. Its run, recorded, and the
@@ -591,7 +601,12 @@ TEST_F(run_test, a_recorded_run_replays_exactly)
     EXPECT_EQ(without_timing(read_file(file("second.json"))), without_timing(read_file(file("first.json"))));
     EXPECT_TRUE(read_file(file("second.bmp")) == read_file(file("first.bmp"))) << "the final frames differ";
     EXPECT_EQ(read_file(file("second.bmp")).size(), 54u + 320 * 240 * 3) << "the soak rests in the 3D view";
-    EXPECT_TRUE(read_file(file("second.txt")) == recording) << "the replay's recording differs";
+    // The two recordings flushed at other moments, so their comment lines
+    // naming the frames complete so far differ; the events do not, and both
+    // end on the last frame.
+    EXPECT_TRUE(events_of(read_file(file("second.txt"))) == events_of(recording)) << "the replay's recording differs";
+    const std::string last_line = "# complete through frame 1499: replay with --frames 1500\n";
+    EXPECT_EQ(recording.substr(recording.size() - last_line.size()), last_line);
 }
 
 TEST_F(run_test, the_report_times_ordinary_frames_apart_from_pauses_and_new_windows)
