@@ -108,7 +108,7 @@ TEST_F(game_state_test, a_table_the_system_refuses_ends_the_run_saying_its_size)
     settings.headless = true;  // the message goes to standard error
     configure_platform(settings);
     EXPECT_EXIT(report_out_of_memory(123456), testing::ExitedWithCode(1),
-                "ERROR: Not enough memory for a table of 123456 bytes\.");
+                "ERROR: Not enough memory for a table of 123456 bytes\\.");
 }
 
 // A table larger than any machine can give: the request itself fails and the
@@ -120,7 +120,7 @@ TEST_F(game_state_test, a_table_larger_than_memory_ends_the_run_saying_its_size)
     settings.headless = true;
     configure_platform(settings);
     EXPECT_EXIT(allocate_table<uint64_t>(size_t(1) << 58), testing::ExitedWithCode(1),
-                "ERROR: Not enough memory for a table of 2305843009213693952 bytes\.");
+                "ERROR: Not enough memory for a table of 2305843009213693952 bytes\\.");
 }
 #endif
 

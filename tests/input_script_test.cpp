@@ -69,12 +69,20 @@ TEST(input_script, comments_blank_lines_and_frame_order)
     EXPECT_TRUE(script.ends_run);
 }
 
-TEST(input_script, only_pressing_escape_ends_a_run)
+TEST(input_script, only_escape_down_in_some_frame_ends_a_run)
 {
+    // A press or tap that a release of the same frame takes back leaves
+    // Escape up in every frame: such a run would never end.
     for (auto [text, ends] : {std::pair{"1 press escape\n", true},
                               {"1 tap 27\n", true},
                               {"1 release ESCAPE\n", false},
-                              {"1 tap UP\n", false}}) {
+                              {"1 tap UP\n", false},
+                              {"5 press ESCAPE\n5 release ESCAPE\n", false},
+                              {"5 tap ESCAPE\n5 release ESCAPE\n", false},
+                              {"5 release ESCAPE\n5 press ESCAPE\n", true},
+                              {"5 press ESCAPE\n6 release ESCAPE\n", true},
+                              {"5 press ESCAPE\n5 release ESCAPE\n9 tap ESCAPE\n", true},
+                              {"9 release ESCAPE\n2 press ESCAPE\n", true}}) {
         input_script script;
         std::string error;
         ASSERT_TRUE(parse_input_script(text, script, error));
@@ -203,5 +211,31 @@ TEST(input_script, written_lines_read_back_as_their_events)
         EXPECT_EQ(parsed.events[i].key, events[i].key) << i;
         EXPECT_EQ(parsed.events[i].x, events[i].x) << i;
         EXPECT_EQ(parsed.events[i].y, events[i].y) << i;
+    }
+}
+
+TEST(input_script, a_recording_leaves_out_an_unfinished_last_line)
+{
+    // A run killed while writing its recording may leave a line cut short,
+    // which could still read as another event ("7 cursor 30 5" of "7 cursor
+    // 30 55"). Only a recording is known to end every line; a script of
+    // one's own may well lack its last line break.
+    const std::string recording = std::string(recording_header) + "seed 1, data ., build B\n"
+                                                                  "3 press UP\n"
+                                                                  "# complete through frame 6: replay with --frames 7\n";
+    struct case_t {
+        std::string text;
+        size_t events;
+    };
+    const case_t cases[] = {{recording + "7 cursor 30 5", 1},
+                            {recording + "7 curs", 1},
+                            {recording + "7 cursor 30 55\n", 2},
+                            {"3 press UP\n7 cursor 30 5", 2},
+                            {std::string(recording_header) + "seed 1", 0}};
+    for (const case_t& c : cases) {
+        input_script script;
+        std::string error;
+        ASSERT_TRUE(parse_input_script(c.text, script, error)) << c.text << ": " << error;
+        EXPECT_EQ(script.events.size(), c.events) << c.text;
     }
 }

@@ -9,26 +9,6 @@ x_window=$2
 test_name=recorded_window
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-# The seed of a recording's first line.
-recorded_seed() { sed -n '1s/^# tarnwick input recording: seed \([0-9]*\),.*/\1/p' "$1"; }
-
-# Replays a recording headless for the frames its live run took, and
-# compares everything from the pauses on (the view, unit 1, the selected unit).
-replay_matches() {
-    local name=$1 frames seed
-    frames=$(grep -o '"frames": [0-9]*' "$work/$name.json" | head -n 1 | grep -o '[0-9]*$')
-    seed=$(recorded_seed "$work/$name.txt")
-    [ -n "$frames" ] && [ -n "$seed" ] || fail "$name: no frame count or seed"
-    "$exe" --headless --no-sleep --seed "$seed" --frames "$frames" --input "$work/$name.txt" \
-        --report "$work/$name-replay.json" --capture last:"$work/$name-replay.bmp" ||
-        fail "$name: the replay failed"
-    diff <(sed 's/.*"pauses"/"pauses"/' "$work/$name.json") \
-        <(sed 's/.*"pauses"/"pauses"/' "$work/$name-replay.json") >&2 ||
-        fail "$name: the replay's report differs"
-    cmp -s "$work/$name.bmp" "$work/$name-replay.bmp" || fail "$name: the replay's final frame differs"
-    echo "$test_name: $name: $frames frames replayed, seed $seed, reports and final frames the same"
-}
-
 # Characters typed one at a time, each held for a frame to see it and let go
 # before the console's 120 ms pause ends, so that it is typed once. N and A
 # also work their viewer keys, whose pauses are longer: the next key waits.

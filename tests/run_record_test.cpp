@@ -1,8 +1,13 @@
 // The run's own files: the report's JSON and the captured frames' BMP.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,14 +23,20 @@ using run_record_test = state_test;
 TEST_F(run_record_test, report_texts_escape_quotes_backslashes_and_control_characters)
 {
     std::snprintf(game.console_line, sizeof game.console_line, "a\"b\\c\x01" "d\x1f");
-    const std::string report = run_report_json(frame_timing{});
+    const auto untimed = std::make_unique<frame_timing>();
+    const std::string report = run_report_json(*untimed);
     EXPECT_NE(report.find(R"("console_line": "a\"b\\c\u0001d\u001f")"), std::string::npos) << report;
     EXPECT_NE(report.find(R"("fps": 0,)"), std::string::npos) << "a run of no time has no rate: " << report;
-    frame_timing timed;
-    timed.frames = 300;
-    timed.wall_seconds = 2.0;
-    const std::string rated = run_report_json(timed);
-    EXPECT_NE(rated.find(R"("frames": 300, "wall_seconds": 2, "fps": 150,)"), std::string::npos) << rated;
+    const auto timed = std::make_unique<frame_timing>();
+    timed->frames = 300;
+    timed->wall_seconds = 2.0;
+    game.frame_counter = 300;
+    request_quit(run_end::escape);
+    const std::string rated = run_report_json(*timed);
+    EXPECT_NE(rated.find(R"("frames": 300, "ended_by": "escape", "signal": null, "last_frame": 299, )"
+                         R"("wall_seconds": 2, "fps": 150,)"),
+              std::string::npos)
+        << rated;
 }
 
 TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_four_bytes)
@@ -60,9 +71,18 @@ TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_fou
                                             201, 100, 1, 201, 101, 11, 201, 102, 21, 0, 0, 0}));
 }
 
+// The nearest-rank percentile of a sorted list, the plain way: the smallest
+// value with at least that share of the values at or below it.
+double nearest_rank(const std::vector<float>& sorted, uint32_t tenths_of_percent)
+{
+    const size_t rank = std::max<size_t>(1, (size_t(tenths_of_percent) * sorted.size() + 999) / 1000);
+    return sorted[rank - 1];
+}
+
 // The time-demo figures: nearest-rank percentiles of the ordinary frames only,
 // and the paused frames and the frames that made a window counted apart (a
-// frame may be both). Without ordinary frames every figure is 0.
+// frame may be both). Without ordinary frames every figure is 0. A figure is
+// the middle of its histogram bucket, within 0.05 % of the exact one.
 TEST_F(run_record_test, frame_figures_are_nearest_ranks_of_the_ordinary_frames)
 {
     struct case_t {
@@ -83,14 +103,77 @@ TEST_F(run_record_test, frame_figures_are_nearest_ranks_of_the_ordinary_frames)
         {"one frame", {{2.5f, false, false}}, {2.5, 2.5, 2.5, 2.5, 2.5, 1, 0, 0}},
     };
     for (const case_t& c : cases) {
-        const frame_percentiles got = percentiles_of(c.frames);
-        EXPECT_EQ(got.p50, c.expected.p50) << c.name;
-        EXPECT_EQ(got.p90, c.expected.p90) << c.name;
-        EXPECT_EQ(got.p99, c.expected.p99) << c.name;
-        EXPECT_EQ(got.p99_9, c.expected.p99_9) << c.name;
+        const auto timing = std::make_unique<frame_timing>();
+        for (const frame_time& frame : c.frames) count_frame_time(*timing, frame);
+        const frame_percentiles got = percentiles_of(*timing);
+        EXPECT_NEAR(got.p50, c.expected.p50, c.expected.p50 * 0.0005) << c.name;
+        EXPECT_NEAR(got.p90, c.expected.p90, c.expected.p90 * 0.0005) << c.name;
+        EXPECT_NEAR(got.p99, c.expected.p99, c.expected.p99 * 0.0005) << c.name;
+        EXPECT_NEAR(got.p99_9, c.expected.p99_9, c.expected.p99_9 * 0.0005) << c.name;
         EXPECT_EQ(got.max, c.expected.max) << c.name;
         EXPECT_EQ(got.ordinary_frames, c.expected.ordinary_frames) << c.name;
         EXPECT_EQ(got.paused_frames, c.expected.paused_frames) << c.name;
         EXPECT_EQ(got.window_frames, c.expected.window_frames) << c.name;
     }
+}
+
+TEST_F(run_record_test, histogram_percentiles_stay_within_a_tenth_of_a_percent_of_a_sort)
+{
+    // Long tails as frame times have them: most frames near a few
+    // milliseconds, a few hundred or thousand times slower.
+    std::mt19937 generator(7);
+    std::lognormal_distribution<float> lognormal(1.0f, 0.6f);
+    std::exponential_distribution<float> exponential(0.5f);
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    struct case_t {
+        const char* name;
+        std::function<float()> draw;
+        int count;
+    };
+    const case_t cases[] = {
+        {"log-normal", [&] { return lognormal(generator); }, 200000},
+        {"exponential", [&] { return exponential(generator); }, 100000},
+        {"Pareto, tail index 1.1", [&] { return 2.9f / std::pow(1.0f - uniform(generator), 1.0f / 1.1f); }, 100000},
+        {"a step pass every 30th frame", [&] { return uniform(generator) < 1.0f / 30 ? 25.0f + 10 * uniform(generator)
+                                                                                    : 2.9f + 0.2f * uniform(generator); },
+         30000},
+        {"microseconds to an hour", [&] { return std::pow(10.0f, -3.0f + 9.5f * uniform(generator)); }, 50000},
+        {"few frames", [&] { return lognormal(generator); }, 7},
+    };
+    for (const case_t& c : cases) {
+        const auto timing = std::make_unique<frame_timing>();
+        std::vector<float> times;
+        for (int i = 0; i < c.count; ++i) {
+            times.push_back(c.draw());
+            count_frame_time(*timing, {times.back(), false, false});
+        }
+        std::sort(times.begin(), times.end());
+        for (const uint32_t tenths : {1u, 500u, 900u, 990u, 999u, 1000u}) {
+            const double exact = nearest_rank(times, tenths);
+            EXPECT_NEAR(value_at(timing->ordinary, tenths), exact, exact * 0.001) << c.name << ", " << tenths;
+        }
+        EXPECT_EQ(percentiles_of(*timing).max, double(times.back())) << c.name;
+    }
+}
+
+TEST_F(run_record_test, memory_samples_keep_a_fixed_size_and_double_their_spacing)
+{
+    // Frame 0 and every 1,000th are sampled; once 2,048 are kept, every
+    // other one goes and the spacing doubles: frame 4,096,000 is sampled
+    // every 2,000 frames, and the last frame is always kept.
+    const auto timing = std::make_unique<frame_timing>();
+    for (int32_t frame = 0; frame <= 2047000; frame += 1000) sample_resident_memory(*timing, frame);
+    EXPECT_EQ(timing->resident.count, 2048);
+    EXPECT_EQ(timing->resident.spacing, 1000);
+    sample_resident_memory(*timing, 2047500);
+    EXPECT_EQ(timing->resident.count, 2048) << "not a sampled frame";
+    sample_resident_memory(*timing, 2048000);
+    EXPECT_EQ(timing->resident.spacing, 2000);
+    EXPECT_EQ(timing->resident.count, 1025);
+    for (int i = 0; i < timing->resident.count; ++i)
+        EXPECT_EQ(timing->resident.samples[size_t(i)].frame, 2000 * i) << i;
+    sample_resident_memory(*timing, 2049000);
+    EXPECT_EQ(timing->resident.count, 1025) << "off the doubled spacing";
+    sample_resident_memory(*timing, 2049999, true);
+    EXPECT_EQ(timing->resident.samples[1025].frame, 2049999);
 }

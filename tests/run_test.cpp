@@ -15,64 +15,10 @@
 #include <vector>
 
 #include "assets/image_manifest.h"
+#include "run_support.h"
 #include "test_support.h"
 
-namespace {
-
 namespace fs = std::filesystem;
-
-struct run_result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// The whole number that follows the first occurrence of key in a report, or
-// -1 if the key is not there.
-int report_number(const std::string& report, const std::string& key)
-{
-    const size_t at = report.find(key);
-    return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + key.size());
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class run_test : public ::testing::Test {
-protected:
-    fs::path folder;
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process number keeps runs of the suite side by side apart.
-        folder = fs::temp_directory_path() /
-                 ("tarnwick_run_" + std::to_string(getpid()) + "_" + info->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path file(const std::string& name) const { return folder / name; }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
-
-    run_result run(const std::string& arguments, const std::string& environment = "") const
-    {
-        const std::string command = environment + " " + TARNWICK_EXE + " " + arguments + " >" +
-                                    file("out.txt").string() + " 2>" + file("err.txt").string() +
-                                    " </dev/null";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(file("out.txt")),
-                read_file(file("err.txt"))};
-    }
-    std::string data() const { return " --data " + (folder / "data").string(); }
-};
-
-}  // namespace
 
 TEST_F(run_test, help_prints_the_usage)
 {
@@ -87,6 +33,8 @@ TEST_F(run_test, usage_errors_exit_with_status_2_before_any_window)
     write("bad.txt", "0 press UP\n1 press NOKEY\n");
     // Its last character would need frame 2147483648.
     write("late.txt", "2147483646 type abc\n");
+    // Escape goes down and up in the same frame: never held, the run would never end.
+    write("endless.txt", "5 press ESCAPE\n5 release ESCAPE\n");
     struct case_t {
         std::string arguments;
         std::string message;
@@ -108,6 +56,7 @@ TEST_F(run_test, usage_errors_exit_with_status_2_before_any_window)
         {"--headless --frames 3 --data " + file("bad.txt").string(), "bad.txt' is a file, not a folder"},
         {"--headless --frames 3 --input " + file("late.txt").string(),
          "input script line 1: typing runs past the last frame number"},
+        {"--headless --input " + file("endless.txt").string(), "--headless needs --frames or an --input script"},
     };
     for (const case_t& c : cases) {
         const run_result result = run(c.arguments);
@@ -335,13 +284,6 @@ TEST_F(run_test, a_long_run_in_one_window_holds_its_memory)
     }
 }
 
-// A report without its timing figures, which differ from run to run.
-std::string without_timing(const std::string& report)
-{
-    static const std::regex timing(
-        R"re("(wall_seconds|fps)": [^,]*, |"(frame_ms|slowest_frame|resident_kib)": \{[^}]*\}, )re");
-    return std::regex_replace(report, timing, "");
-}
 
 TEST_F(run_test, the_same_seed_and_script_give_the_same_run)
 {
@@ -569,6 +511,7 @@ TEST_F(run_test, outputs_that_cannot_be_written_fail_before_the_run)
     EXPECT_NE(late.err.find("frame 7 never ran"), std::string::npos) << late.err;
 }
 
+
 TEST_F(run_test, a_recorded_run_replays_exactly)
 {
     // The soak's script works every binding. Its run, recorded, and the
@@ -591,7 +534,12 @@ TEST_F(run_test, a_recorded_run_replays_exactly)
     EXPECT_EQ(without_timing(read_file(file("second.json"))), without_timing(read_file(file("first.json"))));
     EXPECT_TRUE(read_file(file("second.bmp")) == read_file(file("first.bmp"))) << "the final frames differ";
     EXPECT_EQ(read_file(file("second.bmp")).size(), 54u + 320 * 240 * 3) << "the soak rests in the 3D view";
-    EXPECT_TRUE(read_file(file("second.txt")) == recording) << "the replay's recording differs";
+    // The two recordings flushed at other moments, so their comment lines
+    // naming the frames complete so far differ; the events do not, and both
+    // end on the last frame.
+    EXPECT_TRUE(events_of(read_file(file("second.txt"))) == events_of(recording)) << "the replay's recording differs";
+    const std::string last_line = "# complete through frame 1499: replay with --frames 1500\n";
+    EXPECT_EQ(recording.substr(recording.size() - last_line.size()), last_line);
 }
 
 TEST_F(run_test, the_report_times_ordinary_frames_apart_from_pauses_and_new_windows)

@@ -72,3 +72,28 @@ repeat_until_ended() {
 }
 
 end_with_escape() { repeat_until_ended Escape press Escape; }
+
+# The seed of a recording's first line.
+recorded_seed() { sed -n '1s/^# tarnwick input recording: seed \([0-9]*\),.*/\1/p' "$1"; }
+
+# Replays a live session ($name.txt recorded, $name.json its report,
+# $name.bmp its last frame) headless for the frames it took, and compares
+# everything from the pauses on (the view, unit 1, the selected unit), the
+# last frame, and the input every frame saw: the replay's own recording holds
+# the same events.
+replay_matches() {
+    local name=$1 frames seed
+    frames=$(grep -o '"frames": [0-9]*' "$work/$name.json" | head -n 1 | grep -o '[0-9]*$')
+    seed=$(recorded_seed "$work/$name.txt")
+    [ -n "$frames" ] && [ -n "$seed" ] || fail "$name: no frame count or seed"
+    "$exe" --headless --no-sleep --seed "$seed" --frames "$frames" --input "$work/$name.txt" \
+        --report "$work/$name-replay.json" --capture last:"$work/$name-replay.bmp" \
+        --record "$work/$name-replay.txt" || fail "$name: the replay failed"
+    diff <(sed 's/.*"pauses"/"pauses"/' "$work/$name.json") \
+        <(sed 's/.*"pauses"/"pauses"/' "$work/$name-replay.json") >&2 ||
+        fail "$name: the replay's report differs"
+    cmp -s "$work/$name.bmp" "$work/$name-replay.bmp" || fail "$name: the replay's final frame differs"
+    diff <(grep -v '^#' "$work/$name.txt") <(grep -v '^#' "$work/$name-replay.txt") >&2 ||
+        fail "$name: the replay's frames saw other input"
+    echo "$test_name: $name: $frames frames replayed, seed $seed, reports, input and final frames the same"
+}

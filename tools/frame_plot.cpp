@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,19 +30,43 @@ constexpr int plot_width = 800, plot_height = 300;
 constexpr int left = 44, bottom = 18, top = plot_height - 22, right = plot_width - 8;
 constexpr double frame_budget_ms = 1000.0 / 60.0;
 
-bool read_frame_log(const std::string& path, std::vector<frame_time>& frames)
+// A frame longer than a day is no frame time but a broken log (or clock).
+constexpr double longest_frame_ms = 86400000.0;
+
+// Reads a frame log; false with what is wrong. A last line without its line
+// break that does not read is the unfinished write of a run that was killed,
+// and is left out.
+bool read_frame_log(const std::string& path, std::vector<frame_time>& frames, std::string& wrong)
 {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::istringstream lines(text);
     std::string line;
-    if (!std::getline(in, line) || line != "frame,ms,paused,window") return false;
-    while (std::getline(in, line)) {
+    if (!in.is_open() || !std::getline(lines, line) || line != "frame,ms,paused,window") {
+        wrong = "is not a frame log";
+        return false;
+    }
+    for (int number = 2; std::getline(lines, line); ++number) {
+        const bool unfinished = lines.eof() && !text.empty() && text.back() != '\n';
         long frame = 0;
-        double ms = 0.0;
+        char ms_text[64] = {};
         int paused = 0, window = 0;
-        if (std::sscanf(line.c_str(), "%ld,%lf,%d,%d", &frame, &ms, &paused, &window) != 4) return false;
-        if (frame != long(frames.size()) || !(ms >= 0.0)) return false;
+        const bool read = std::sscanf(line.c_str(), "%ld,%63[^,],%d,%d", &frame, ms_text, &paused, &window) == 4;
+        if (!read && unfinished) break;
+        if (!read || frame != long(frames.size())) {
+            wrong = "line " + std::to_string(number) + " is not the next frame's";
+            return false;
+        }
+        char* end = nullptr;
+        const double ms = std::strtod(ms_text, &end);
+        if (*end != '\0' || !(ms >= 0.0 && ms <= longest_frame_ms)) {
+            wrong = "line " + std::to_string(number) + ": frame time '" + ms_text +
+                    "' is not a number of milliseconds from 0 to 86400000";
+            return false;
+        }
         frames.push_back({float(ms), paused != 0, window != 0});
     }
+    if (frames.empty()) wrong = "holds no frames";
     return !frames.empty();
 }
 
@@ -54,15 +82,34 @@ int row_of(double ms, double top_ms)
     return bottom + int(std::lround(std::min(ms, top_ms) / top_ms * (top - bottom)));
 }
 
+// A step of 1, 2 or 5 times a power of ten that leaves at most eight steps
+// below top_ms.
+double grid_step(double top_ms)
+{
+    double step = 1.0;
+    while (top_ms / step > 8.0) {
+        for (const double factor : {2.0, 2.5, 2.0}) {
+            step *= factor;
+            if (top_ms / step <= 8.0) break;
+        }
+    }
+    return step;
+}
+
 void draw_plot(const std::vector<frame_time>& frames)
 {
-    const frame_percentiles figures = percentiles_of(frames);
+    const auto timing = std::make_unique<frame_timing>();
+    for (const frame_time& frame : frames) count_frame_time(*timing, frame);
+    const frame_percentiles figures = percentiles_of(*timing);
     // Room for the budget line twice over, or the slowest ordinary frames.
     const double top_ms = std::max(2 * frame_budget_ms, std::ceil(figures.p99_9 * 1.2 / 5.0) * 5.0);
-    const int step_ms = top_ms > 60 ? 20 : top_ms > 30 ? 10 : 5;
-    for (int ms = 0; ms <= top_ms; ms += step_ms) {
+    const double step_ms = grid_step(top_ms);
+    for (int line = 0; line * step_ms <= top_ms; ++line) {
+        const double ms = line * step_ms;
+        char label[32];
+        std::snprintf(label, sizeof label, "%.0f", ms);
         draw_line(left, row_of(ms, top_ms), right, row_of(ms, top_ms), 48, 48, 48);
-        text_at(4, row_of(ms, top_ms) + 4, std::to_string(ms), 200, 200, 200);
+        text_at(4, row_of(ms, top_ms) + 4, label, 200, 200, 200);
     }
     const size_t columns = size_t(right - left);
     for (size_t column = 0; column < columns; ++column) {
@@ -112,8 +159,9 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<frame_time> frames;
-    if (!read_frame_log(argv[1], frames)) {
-        std::fprintf(stderr, "frame_plot: '%s' is not a frame log\n", argv[1]);
+    std::string wrong;
+    if (!read_frame_log(argv[1], frames, wrong)) {
+        std::fprintf(stderr, "frame_plot: '%s' %s\n", argv[1], wrong.c_str());
         return 1;
     }
     set_screen_mode(plot_width, plot_height);

@@ -54,6 +54,27 @@ bool key_for_character(char c, int32_t& key, bool& shift)
     return true;
 }
 
+// A recording's text up to its last line break.
+std::string whole_lines_of_recording(const std::string& text)
+{
+    if (text.rfind(recording_header, 0) != 0 || text.empty() || text.back() == '\n') return text;
+    const size_t last_break = text.rfind('\n');
+    return last_break == std::string::npos ? std::string() : text.substr(0, last_break + 1);
+}
+
+// Whether Escape is down in some frame as the script is played: a press or a
+// tap that a release in the same frame takes back never is.
+bool holds_escape(const input_script& script)
+{
+    scripted_input played;
+    played.script = script;
+    for (const script_event& event : script.events) {
+        advance_script_to(played, event.frame);
+        if (played.held[vk_escape]) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int32_t script_key_code(const std::string& name)
@@ -96,7 +117,7 @@ std::string script_line(const script_event& event)
 bool parse_input_script(const std::string& text, input_script& script, std::string& error)
 {
     script = input_script{};
-    std::istringstream lines(text);
+    std::istringstream lines(whole_lines_of_recording(text));
     std::string line;
     int line_number = 0;
     auto fail = [&](const std::string& what) {
@@ -158,11 +179,11 @@ bool parse_input_script(const std::string& text, input_script& script, std::stri
         if (words >> extra) return fail("unexpected '" + extra + "'");
         const int32_t key = script_key_code(key_word);
         if (key == 0) return fail("unknown key '" + key_word + "'");
-        if (key == vk_escape && kind != script_action::release) script.ends_run = true;
         script.events.push_back({frame, kind, key, 0, 0});
     }
     std::stable_sort(script.events.begin(), script.events.end(),
                      [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
+    script.ends_run = holds_escape(script);
     return true;
 }
 

@@ -26,11 +26,16 @@ struct script_event {
 
 struct input_script {
     std::vector<script_event> events;  // in file order, then by frame
-    bool ends_run = false;             // the script presses Escape at some point
+    bool ends_run = false;             // Escape is down in some frame, which ends the run
 };
 
+// The first words of a recording, the input script a run writes with --record.
+inline constexpr const char* recording_header = "# tarnwick input recording: ";
+
 // Parses a script. On a malformed line returns false with the message
-// "input script line N: <what is wrong>" in error.
+// "input script line N: <what is wrong>" in error. A recording ends every
+// line it writes, so a last line without its line break is the unfinished
+// write of a run that was killed, and is left out.
 bool parse_input_script(const std::string& text, input_script& script, std::string& error);
 
 // The key code of a script key name, or 0 if the name is unknown.

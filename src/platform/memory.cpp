@@ -10,6 +10,7 @@
 
 #include "platform/gl_api.h"
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "shell/game_state.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -52,7 +53,7 @@ int64_t resident_kib()
 {
     // Frames the GL driver still has in flight hold memory of the moment; the
     // figure is read with the driver idle, so that samples compare like with like.
-    if (game.gl_context) glFinish();
+    if (game.gl_context && !display_lost()) glFinish();
 #ifdef _WIN32
     // The process's working set: its pages in memory.
     PROCESS_MEMORY_COUNTERS counters{};

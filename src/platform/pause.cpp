@@ -13,10 +13,17 @@
 
 namespace {
 pause_totals totals;
+void (*before_pause)() = nullptr;
+}  // namespace
+
+void set_pause_hook(void (*hook)())
+{
+    before_pause = hook;
 }
 
 void pause_ms(int milliseconds)
 {
+    if (before_pause) before_pause();
     totals.count += 1;
     totals.milliseconds += milliseconds;
     if (current_settings().no_sleep || milliseconds <= 0) return;

@@ -60,6 +60,9 @@ screen_rect window_rect(void* window);
 
 // Stops the whole program for a fixed time, the only debouncing of its keys.
 void pause_ms(int milliseconds);
+// Runs right before every pause: the run's streamed outputs are flushed there,
+// so that a pause never holds back what came before it. Null for none.
+void set_pause_hook(void (*hook)());
 struct pause_totals {
     int64_t count = 0;
     int64_t milliseconds = 0;  // as asked for
@@ -103,16 +106,37 @@ void move_window_to_cursor(int width, int height);
 // The folder the executable lives in, with a trailing separator; empty if unknown.
 const char* executable_folder();
 
-// Replaces the keyboard and mouse by a script for the rest of the run.
+// Replaces the keyboard and mouse by a script for the rest of the run. A
+// script's cursor is in framebuffer pixels and is used as such, kept within
+// the framebuffer as a real pointer's would be.
 struct input_script;
 void use_input_script(const input_script& script);
-// Back to the real keyboard and mouse (and no frame limit); used between tests.
+// Back to the real keyboard and mouse, with no frame limit and no recording;
+// used between tests.
 void use_real_input();
+// Whether the frame limit makes Escape read as held in this frame.
+bool frame_limit_reached();
+// Tests: the system's pointer reads as standing at this screen position from
+// the next frame on, as a hand would put it there, until use_real_input.
+void place_system_pointer(int32_t screen_x, int32_t screen_y);
 // From now on, every frame's keys and cursor as the frame saw them are kept,
 // to be written out as an input script that replays the run.
 void start_recording_input();
-// The kept input as input script lines, one event a line.
-std::string recorded_input_script();
+// The input kept since the last call, as input script lines (one event a
+// line), and the last frame whose input is complete in what has been taken
+// so far (-1 before the first).
+struct recorded_input {
+    std::string lines;
+    int32_t through_frame = -1;
+};
+recorded_input take_recorded_input();
+
+// The system's requests to end the program (an interrupt, a termination
+// request, the terminal going away) end the run after the current frame.
+void watch_end_signals();
+// The signal that asked the run to end, or 0.
+int end_signal();
+const char* signal_name(int number);
 
 // Makes the next create_gl_window fail at the given step (3..8) once, so that
 // the failure paths can be exercised; 0 disarms it.

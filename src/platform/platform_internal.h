@@ -7,6 +7,10 @@ const platform_settings& current_settings();
 bool creation_step_fails(int step);
 // Counts one more window asked for.
 void note_window_request();
+// The connection to the display server is gone: nothing more can be shown,
+// and the GL driver must not be asked to wait for it.
+void note_display_lost();
+bool display_lost();
 // The scripted input in use, or null when the real keyboard and mouse are read.
 struct scripted_input;
 scripted_input* active_script();

@@ -10,7 +10,18 @@ namespace {
 platform_settings settings;
 int failing_step = 0;          // the creation step that fails next, 0 for none
 int64_t window_requests = 0;   // create_gl_window calls so far
+bool display_gone = false;     // the display server went away
 }  // namespace
+
+void note_display_lost()
+{
+    display_gone = true;
+}
+
+bool display_lost()
+{
+    return display_gone;
+}
 
 void configure_platform(const platform_settings& new_settings)
 {

@@ -1,6 +1,7 @@
 // The window, its OpenGL context, the message queue and message boxes, on SDL.
 #include <GL/gl.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +24,11 @@ SDL_Window* input_window = nullptr;  // keeps keys readable while no GL window e
 // pointer motion notes where the window stood when SDL placed the pointer.
 void window_proc(const SDL_Event& event)
 {
-    if (event.type == SDL_QUIT) game.quit_requested = 1;
+    if (event.type == SDL_QUIT) request_quit(run_end::window_closed);
     if (event.type == SDL_MOUSEMOTION) note_pointer_motion(event.motion.windowID);
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: game.quit_requested = 1; break;
+    case SDL_WINDOWEVENT_CLOSE: request_quit(run_end::window_closed); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: SDL_DisableScreenSaver(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: SDL_EnableScreenSaver(); break;
     default: break;
@@ -41,12 +42,48 @@ bool shows_nothing(const char* driver)
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// The video system, with the system's signals left to the program: SDL would
+// turn an interrupt or a termination request into a closed window.
+bool start_video()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+#ifdef SDL_VIDEO_DRIVER_X11
+// When the X server goes away, Xlib reports it to these handlers and would
+// then end the process on the spot, with every output of the run unwritten.
+// Returning from both lets the frame finish with nothing shown; the message
+// pump then ends the run, which writes what it has.
+int note_x_connection_lost(Display*)
+{
+    note_display_lost();
+    return 0;
+}
+
+void carry_on_without_display(Display*, void*)
+{
+    note_display_lost();
+}
+
+void watch_display_connection(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XSetIOErrorHandler(note_x_connection_lost);
+    XSetIOErrorExitHandler(info.info.x11.display, carry_on_without_display, nullptr);
+}
+#else
+void watch_display_connection(SDL_Window*) {}
+#endif
+
 bool register_window_class()
 {
     if (current_settings().headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // The screensaver is held off only while the window is active (window_proc).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!start_video()) return false;
     if (!current_settings().headless && !std::getenv("SDL_VIDEODRIVER") && shows_nothing(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -64,7 +101,7 @@ bool keep_gl_driver_loaded()
 {
     static bool kept = false;
     if (kept) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!start_video()) return false;
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -87,13 +124,13 @@ void close_input_window()
 void keep_keys_readable()
 {
     if (game.main_window || input_window || current_settings().headless || active_script()) return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (start_video()) {
         input_window = SDL_CreateWindow("TARNWICK", 0, 0, 320, 240, SDL_WINDOW_BORDERLESS);
         if (!input_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (!input_window) {
         std::fprintf(stderr, "TARNWICK: no window can be made; ending the run.\n");
-        game.quit_requested = 1;
+        request_quit(run_end::no_window);
     }
 }
 
@@ -163,6 +200,7 @@ int create_gl_window(const char* title, int width, int height)
     // 9. Shown in front, with the keyboard.
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    watch_display_connection(window);
     close_input_window();
     // 10. The fixed GL state and projection.
     resize_gl_scene();
@@ -193,6 +231,12 @@ void kill_gl_window()
 
 int pump_messages()
 {
+    if (display_lost()) {
+        if (!game.quit_requested)
+            std::fprintf(stderr, "tarnwick: the connection to the display server was lost; ending the run\n");
+        request_quit(run_end::display_lost);
+        return 0;
+    }
     keep_keys_readable();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
     SDL_Event event;

@@ -26,7 +26,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM w_param, LPARAM l
     case WM_ACTIVATE:
         window_active = LOWORD(w_param) != WA_INACTIVE;
         return 0;
-    case WM_CLOSE: game.quit_requested = 1; return 0;
+    case WM_CLOSE: request_quit(run_end::window_closed); return 0;
     case WM_SYSCOMMAND:
         if (w_param == SC_SCREENSAVE || w_param == SC_MONITORPOWER) return 0;
         break;

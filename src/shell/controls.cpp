@@ -155,7 +155,7 @@ void handle_camera_keys()
 
 void handle_program_keys()
 {
-    if (key_down(vk_escape)) game.quit_requested = 1;
+    if (key_down(vk_escape)) request_quit(frame_limit_reached() ? run_end::frame_limit : run_end::escape);
     if (key_down(vk_f5)) change_screen_mode(320, 240, 2);
     if (key_down(vk_f6)) change_screen_mode(640, 480, 1);
     if (key_down('1')) game.unit_step_period = 10.0f;

@@ -15,6 +15,10 @@ inline constexpr int console_token_size = 256;      // bytes per token buffer
 inline constexpr int trig_table_entries = 3600000;  // one entry per 1/1000 degree
 inline constexpr int texture_name_count = 32;       // texture names per GL context
 
+// What ended the run: Escape, the frame limit (--frames), the window's close,
+// no window to be had, the display server going away, or a signal.
+enum class run_end : int32_t { none, escape, frame_limit, window_closed, no_window, display_lost, signal };
+
 struct game_state {
     // World geometry and capacities.
     int32_t world_size = 256;              // side of a square level in cells; 1024 once started
@@ -65,6 +69,7 @@ struct game_state {
     int32_t screensaver_mode = 0;    // 1: the frame shows the screensaver
     int32_t frame_counter = 0;       // incremented at the end of every main-loop pass
     int32_t quit_requested = 0;      // the main loop runs while this is 0
+    run_end ended_by = run_end::none;  // what set quit_requested first
 
     // 3D view and walker.
     float view_yaw = 0.0f;  // view direction in degrees, steered by the mouse
@@ -87,6 +92,14 @@ struct game_state {
 
 // The one instance, alive for the whole run.
 extern game_state game;
+
+// Ends the main loop after the current frame; the first reason given is the
+// run's ending.
+inline void request_quit(run_end reason)
+{
+    if (!game.quit_requested) game.ended_by = reason;
+    game.quit_requested = 1;
+}
 
 // Allocates and zero-fills every table in the fixed order and runs the builders
 // of the other subsystems. world_size, plane_size, the screen mode and

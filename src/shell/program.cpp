@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
+#include <memory>
 
 #include "console/console.h"
 #include "draw/framebuffer.h"
@@ -19,6 +19,7 @@
 #include "shell/controls.h"
 #include "shell/game_state.h"
 #include "shell/options.h"
+#include "shell/run_outputs.h"
 #include "shell/run_record.h"
 #include "units/movement.h"
 #include "units/unit_table.h"
@@ -78,45 +79,6 @@ bool read_text_file(const std::string& path, std::string& text, std::string& rea
     return true;
 }
 
-// Whether a file can be written at path, tried before the run so that a run
-// is not spent for a report or capture that cannot be kept. Appending leaves
-// an existing file as it is; a file made for the try is removed again.
-bool can_write_file(const std::string& path)
-{
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return false;
-    const bool existed = std::filesystem::exists(path, ignored);
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) return false;
-    std::fclose(file);
-    if (!existed) std::filesystem::remove(path, ignored);
-    return true;
-}
-
-// Every output the run was asked for can be written; says which cannot.
-bool outputs_writable(const run_options& options)
-{
-    struct named_output {
-        const char* what;
-        const std::string& file;
-    };
-    for (const named_output& output : {named_output{"report", options.report_file},
-                                       named_output{"recording", options.record_file},
-                                       named_output{"frame log", options.frame_log_file}}) {
-        if (!output.file.empty() && !can_write_file(output.file)) {
-            std::fprintf(stderr, "tarnwick: cannot write %s '%s'\n", output.what, output.file.c_str());
-            return false;
-        }
-    }
-    for (const capture_request& capture : options.captures) {
-        if (!can_write_file(capture.file)) {
-            std::fprintf(stderr, "tarnwick: cannot write capture '%s'\n", capture.file.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 int usage_error(const std::string& message)
 {
     std::fprintf(stderr, "tarnwick: %s\n%s", message.c_str(), usage_text());
@@ -163,67 +125,21 @@ int prepare_run(const run_options& options)
     configure_platform(settings);
     fixed_seed = options.has_seed;
     seed_value = options.seed;
-    return outputs_writable(options) ? 0 : 1;
+    return prepare_outputs(options);
 }
 
-// The captures asked for by the run in progress, and whether every one so
-// far could be written.
-const run_options* run_in_progress = nullptr;
-bool captures_written = true;
-
-// The picture of the frame presented last, kept while a capture of the final
-// frame is asked for: the run may end by Escape or by the window's closing,
-// which only the end of the frame tells.
-struct kept_picture {
-    std::vector<uint8_t> rgba;
-    int32_t width = 0, height = 0;
-};
-kept_picture final_picture;
-
-bool wants_final_picture(const run_options& options)
+// The exit status of a run that ended: 0 when it ended as asked and wrote
+// everything; 1 when it lost its window or display, or an output could not be
+// written; 128 plus the signal's number when a signal ended it, as shells
+// expect of a program that a signal ends.
+int exit_status_of_run(bool outputs_written)
 {
-    for (const capture_request& capture : options.captures)
-        if (capture.last) return true;
-    return false;
-}
-
-void capture_this_frame()
-{
-    if (!run_in_progress) return;
-    if (!capture_requested_frames(*run_in_progress)) captures_written = false;
-    if (!wants_final_picture(*run_in_progress)) return;
-    const size_t bytes = size_t(game.screen_width) * size_t(game.screen_height) * 4;
-    final_picture.rgba.assign(game.framebuffer, game.framebuffer + bytes);
-    final_picture.width = game.screen_width;
-    final_picture.height = game.screen_height;
-}
-
-bool write_final_captures(const run_options& options)
-{
-    bool written = true;
-    for (const capture_request& capture : options.captures) {
-        if (!capture.last || final_picture.rgba.empty()) continue;
-        if (!write_bmp_file(capture.file, final_picture.rgba.data(), final_picture.width, final_picture.height)) {
-            std::fprintf(stderr, "tarnwick: cannot write capture '%s'\n", capture.file.c_str());
-            written = false;
-        }
+    switch (game.ended_by) {
+    case run_end::signal: return 128 + end_signal();
+    case run_end::no_window:
+    case run_end::display_lost: return 1;
+    default: return outputs_written ? 0 : 1;
     }
-    return written;
-}
-
-// The recording: a comment naming what the run started from, then the input.
-std::string recording_text()
-{
-    return "# tarnwick input recording: seed " + std::to_string(seed_in_use) + ", data " + data_folder() +
-           ", build " + build_banner + "\n" + recorded_input_script();
-}
-
-void warn_missed_captures(const run_options& options)
-{
-    for (const capture_request& capture : options.captures)
-        if (!capture.last && capture.frame >= game.frame_counter)
-            std::fprintf(stderr, "tarnwick: frame %d never ran; '%s' not written\n", capture.frame,
-                         capture.file.c_str());
 }
 
 }  // namespace
@@ -371,57 +287,43 @@ int run_program(int argc, const char* const* argv)
     case parse_outcome::usage_error: return usage_error(error);
     case parse_outcome::run: break;
     }
+    watch_end_signals();
     if (int status = prepare_run(options)) return status;
     if (!start_up()) {
+        abandon_outputs();
         free_game_state();
         return 1;
     }
     using clock = std::chrono::steady_clock;
-    run_in_progress = &options;
-    captures_written = true;
     if (!options.record_file.empty()) start_recording_input();
-    frame_timing timing;
-    // Room for a long run, so that the timing itself seldom allocates.
-    timing.each_frame.reserve(std::min(options.frames > 0 ? size_t(options.frames) : size_t(1) << 16, size_t(1) << 20));
+    start_outputs(seed_in_use, data_folder(), build_banner);
+    // The figures of a run take a fixed amount of memory however long it is.
+    const auto timing = std::make_unique<frame_timing>();
     const clock::time_point run_start = clock::now();
     while (!game.quit_requested) {
         const clock::time_point frame_start = clock::now();
         const pause_totals pauses_before = pauses_so_far();
         const int64_t windows_before = windows_asked_for();
         const int32_t frame = game.frame_counter;
-        run_frame(capture_this_frame);
+        run_frame(capture_frame);
         const pause_totals pauses_after = pauses_so_far();
         const double wall_ms = std::chrono::duration<double, std::milli>(clock::now() - frame_start).count();
         const double ms = wall_ms - (pauses_after.slept_ms - pauses_before.slept_ms);
-        if (timing.slowest_frame < 0 || ms > timing.slowest_ms) {
-            timing.slowest_ms = ms;
-            timing.slowest_frame = frame;
+        if (timing->slowest_frame < 0 || ms > timing->slowest_ms) {
+            timing->slowest_ms = ms;
+            timing->slowest_frame = frame;
         }
-        timing.each_frame.push_back(
-            {float(wall_ms), pauses_after.count > pauses_before.count, windows_asked_for() > windows_before});
-        timing.frames += 1;
-        sample_resident_memory(timing, frame);
+        const frame_time time{float(wall_ms), pauses_after.count > pauses_before.count,
+                              windows_asked_for() > windows_before};
+        count_frame_time(*timing, time);
+        timing->frames += 1;
+        sample_resident_memory(*timing, frame);
+        end_frame_outputs(frame, time);
+        if (end_signal()) request_quit(run_end::signal);
     }
-    run_in_progress = nullptr;
-    // A run that could not write what it was asked to write says so in its status.
-    int status = captures_written && write_final_captures(options) ? 0 : 1;
-    timing.wall_seconds = std::chrono::duration<double>(clock::now() - run_start).count();
-    sample_resident_memory(timing, game.frame_counter - 1, true);
-    warn_missed_captures(options);
-    struct named_output {
-        const char* what;
-        const std::string& file;
-        std::string text;
-    };
-    for (const named_output& output :
-         {named_output{"report", options.report_file, options.report_file.empty() ? "" : run_report_json(timing)},
-          named_output{"recording", options.record_file, options.record_file.empty() ? "" : recording_text()},
-          named_output{"frame log", options.frame_log_file,
-                       options.frame_log_file.empty() ? "" : frame_log_csv(timing.each_frame)}}) {
-        if (output.file.empty() || write_text_file(output.file, output.text)) continue;
-        std::fprintf(stderr, "tarnwick: cannot write %s '%s'\n", output.what, output.file.c_str());
-        status = 1;
-    }
+    timing->wall_seconds = std::chrono::duration<double>(clock::now() - run_start).count();
+    sample_resident_memory(*timing, game.frame_counter - 1, true);
+    const int status = exit_status_of_run(finish_outputs(*timing));
     free_game_state();
     return status;
 }

@@ -60,6 +60,20 @@ struct json_object {
     }
 };
 
+const char* ending_name(run_end ending)
+{
+    switch (ending) {
+    case run_end::none: return "none";
+    case run_end::escape: return "escape";
+    case run_end::frame_limit: return "frame_limit";
+    case run_end::window_closed: return "window_close";
+    case run_end::no_window: return "no_window";
+    case run_end::display_lost: return "display_lost";
+    case run_end::signal: return "signal";
+    }
+    return "none";
+}
+
 void unit_json(std::ostringstream& out, int32_t u)
 {
     out << "{";
@@ -97,7 +111,7 @@ void unit_json(std::ostringstream& out, int32_t u)
 
 }  // namespace
 
-bool write_bmp_file(const std::string& path, const uint8_t* rgba, int32_t width, int32_t height)
+std::vector<uint8_t> bmp_file_bytes(const uint8_t* rgba, int32_t width, int32_t height)
 {
     const uint32_t row_bytes = (uint32_t(width) * 3 + 3) & ~3u;
     const uint32_t pixel_bytes = row_bytes * uint32_t(height);
@@ -128,88 +142,69 @@ bool write_bmp_file(const std::string& path, const uint8_t* rgba, int32_t width,
         }
         for (uint32_t pad = uint32_t(width) * 3; pad < row_bytes; ++pad) file.push_back(0);
     }
+    return file;
+}
+
+bool write_bmp_file(const std::string& path, const uint8_t* rgba, int32_t width, int32_t height)
+{
+    const std::vector<uint8_t> file = bmp_file_bytes(rgba, width, height);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return bool(out);
 }
 
-bool capture_requested_frames(const run_options& options)
+void count_frame_time(frame_timing& timing, const frame_time& time)
 {
-    bool all_written = true;
-    for (const capture_request& capture : options.captures) {
-        if (capture.last || capture.frame != game.frame_counter) continue;
-        if (!write_bmp_file(capture.file, game.framebuffer, game.screen_width, game.screen_height)) {
-            std::fprintf(stderr, "tarnwick: cannot write capture '%s'\n", capture.file.c_str());
-            all_written = false;
-        }
-    }
-    return all_written;
+    timing.paused_frames += time.paused;
+    timing.window_frames += time.window;
+    if (!time.paused && !time.window) add_time(timing.ordinary, time.ms);
 }
 
-frame_percentiles percentiles_of(const std::vector<frame_time>& frames)
+frame_percentiles percentiles_of(const frame_timing& timing)
 {
     frame_percentiles result;
-    std::vector<float> ordinary;
-    ordinary.reserve(frames.size());
-    for (const frame_time& frame : frames) {
-        result.paused_frames += frame.paused;
-        result.window_frames += frame.window;
-        if (!frame.paused && !frame.window) ordinary.push_back(frame.ms);
-    }
-    result.ordinary_frames = int64_t(ordinary.size());
-    if (ordinary.empty()) return result;
-    std::sort(ordinary.begin(), ordinary.end());
-    // Nearest rank: the smallest value with at least p percent of the frames
-    // at or below it. Counted in whole tenths of a percent, since 99.9 / 100
-    // in floating point lies above 0.999 and would take the next rank.
-    auto rank = [&](uint64_t tenths_of_percent) {
-        const uint64_t count = ordinary.size();
-        const uint64_t wanted = (tenths_of_percent * count + 999) / 1000;
-        return double(ordinary[std::clamp<uint64_t>(wanted, 1, count) - 1]);
-    };
-    result.p50 = rank(500);
-    result.p90 = rank(900);
-    result.p99 = rank(990);
-    result.p99_9 = rank(999);
-    result.max = double(ordinary.back());
+    result.ordinary_frames = int64_t(timing.ordinary.total);
+    result.paused_frames = timing.paused_frames;
+    result.window_frames = timing.window_frames;
+    if (timing.ordinary.total == 0) return result;
+    result.p50 = value_at(timing.ordinary, 500);
+    result.p90 = value_at(timing.ordinary, 900);
+    result.p99 = value_at(timing.ordinary, 990);
+    result.p99_9 = value_at(timing.ordinary, 999);
+    result.max = double(timing.ordinary.most);
     return result;
 }
 
-std::string frame_log_csv(const std::vector<frame_time>& frames)
+void append_frame_log_line(std::string& out, int32_t frame, const frame_time& time)
 {
-    std::string text = "frame,ms,paused,window\n";
-    char line[64];
-    for (size_t i = 0; i < frames.size(); ++i) {
-        std::snprintf(line, sizeof line, "%zu,%.3f,%d,%d\n", i, double(frames[i].ms), int(frames[i].paused),
-                      int(frames[i].window));
-        text += line;
-    }
-    return text;
-}
-
-bool write_text_file(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    return bool(out);
+    char line[96];  // room for the longest: a frame number and the largest float
+    const int length = std::snprintf(line, sizeof line, "%d,%.3f,%d,%d\n", int(frame), double(time.ms),
+                                     int(time.paused), int(time.window));
+    out.append(line, size_t(std::clamp(length, 0, int(sizeof line) - 1)));
 }
 
 std::string run_report_json(const frame_timing& timing)
 {
     const pause_totals pauses = pauses_so_far();
-    const frame_percentiles figures = percentiles_of(timing.each_frame);
+    const frame_percentiles figures = percentiles_of(timing);
     std::ostringstream out;
     out.precision(9);
-    out << "{\"frames\": " << timing.frames << ", \"wall_seconds\": " << timing.wall_seconds
+    out << "{\"frames\": " << timing.frames << ", ";
+    json_object{out}.text("ended_by", ending_name(game.ended_by));
+    out << ", \"signal\": ";
+    if (game.ended_by == run_end::signal)
+        json_object::quoted(out, signal_name(end_signal()));
+    else
+        out << "null";
+    out << ", \"last_frame\": " << game.frame_counter - 1 << ", \"wall_seconds\": " << timing.wall_seconds
         << ", \"fps\": " << (timing.wall_seconds > 0 ? double(timing.frames) / timing.wall_seconds : 0.0)
         << ", \"frame_ms\": {\"p50\": " << figures.p50 << ", \"p90\": " << figures.p90
         << ", \"p99\": " << figures.p99 << ", \"p99_9\": " << figures.p99_9 << ", \"max\": " << figures.max
         << ", \"frames\": " << figures.ordinary_frames << "}, \"paused_frames\": " << figures.paused_frames
         << ", \"window_frames\": " << figures.window_frames << ", \"slowest_frame\": {\"frame\": "
         << timing.slowest_frame << ", \"ms\": " << timing.slowest_ms << "}, \"resident_kib\": {";
-    for (size_t i = 0; i < timing.resident.size(); ++i)
-        out << (i ? ", " : "") << '"' << timing.resident[i].frame << "\": " << timing.resident[i].resident_kib;
+    for (int i = 0; i < timing.resident.count; ++i)
+        out << (i ? ", " : "") << '"' << timing.resident.samples[i].frame << "\": " << timing.resident.samples[i].resident_kib;
     out << "}, \"pauses\": {\"count\": " << pauses.count << ", \"ms\": " << pauses.milliseconds
         << "}, \"state\": {";
     json_object{out}
@@ -238,11 +233,16 @@ std::string run_report_json(const frame_timing& timing)
 
 void sample_resident_memory(frame_timing& timing, int32_t frame, bool last)
 {
-    const bool sampled = !timing.resident.empty() && timing.resident.back().frame == frame;
-    if ((frame % 1000 == 0 || last) && !sampled) timing.resident.push_back({frame, resident_kib()});
-}
-
-bool write_run_report(const std::string& path, const frame_timing& timing)
-{
-    return write_text_file(path, run_report_json(timing));
+    memory_samples& memory = timing.resident;
+    const bool sampled = memory.count > 0 && memory.samples[memory.count - 1].frame == frame;
+    if (sampled || !(last || frame % memory.spacing == 0)) return;
+    if (memory.count == memory_samples::capacity) {
+        // Every other sample goes: those off the doubled spacing.
+        memory.spacing *= 2;
+        int kept = 0;
+        for (int i = 0; i < memory.count; ++i)
+            if (memory.samples[i].frame % memory.spacing == 0) memory.samples[kept++] = memory.samples[i];
+        memory.count = kept;
+    }
+    memory.samples[memory.count++] = {frame, resident_kib()};
 }
