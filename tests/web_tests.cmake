@@ -10,7 +10,8 @@ add_subdirectory(${googletest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FR
 # processes the module cannot start), and the two that read the desktop GL
 # back through calls WebGL does not have (feedback mode, glGetTexImage); the
 # page's runs compare the 3D view with the Linux build's instead.
-foreach(left_out run_test default_data_test frame_plot_test unit_orders_run_test cube_view_test image_sets_test)
+foreach(left_out run_test run_outputs_test default_data_test frame_plot_test unit_orders_run_test cube_view_test
+        image_sets_test)
   list(REMOVE_ITEM test_sources ${CMAKE_CURRENT_SOURCE_DIR}/${left_out}.cpp)
 endforeach()
 add_executable(tarnwick_tests ${test_sources} ${CMAKE_CURRENT_SOURCE_DIR}/web_test_main.cpp)

@@ -152,7 +152,7 @@ void post(window_message message)
 void window_proc(window_message message)
 {
     switch (message) {
-    case window_message::close: game.quit_requested = 1; break;
+    case window_message::close: request_quit(run_end::window_closed); break;
     case window_message::activate:
         window_active = true;
         hold_display_awake(1);
