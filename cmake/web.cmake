@@ -56,3 +56,11 @@ function(web_program_link_options target)
     configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
   endforeach()
 endfunction()
+
+# The step pass of frame 30 timed in the module, under node (bench/).
+function(web_step_pass_tool)
+  add_executable(web_step_pass ${CMAKE_SOURCE_DIR}/bench/web_step_pass.cpp)
+  target_link_libraries(web_step_pass PRIVATE tarnwick_core)
+  target_link_options(web_step_pass PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  set_target_properties(web_step_pass PROPERTIES SUFFIX .js)
+endfunction()

@@ -7,6 +7,7 @@
 //   modes URL FOLDER        F5 and F6, their windows and the page around them
 //                           (both keep FOLDER/canvas.png, the canvas as shown
 //                           once the run has ended)
+//   picture URL FILE.png    the whole page, once its run has ended
 //   pixels A.bmp B.bmp      how many pixels of two captures differ
 //   enlarged SHOT.png CAPTURE.bmp ZOOM
 //                           how many pixels of a screenshot differ from the
@@ -204,6 +205,15 @@ async function command_modes(url, folder) {
     return end_of_session(browser, page, folder, checks);
 }
 
+async function command_picture(url, file) {
+    const { browser, page } = await open_page(url);
+    await page.setViewport({ width: 1680, height: 960 });
+    const end = await run_end(page);
+    await page.screenshot({ path: file });
+    await browser.close();
+    return end === "ended" ? 0 : 1;
+}
+
 // A 24-bit BMP as rows of RGB, top row first.
 function read_bmp(path) {
     const data = readFileSync(path);
@@ -278,6 +288,7 @@ const commands = {
     run: () => command_run(args[0], args[1], args[2] || "swiftshader"),
     keys: () => command_keys(args[0], args[1]),
     modes: () => command_modes(args[0], args[1]),
+    picture: () => command_picture(args[0], args[1]),
     pixels: () => {
         console.log(differing_pixels(read_bmp(args[0]), read_bmp(args[1])));
         return 0;
@@ -288,7 +299,7 @@ const commands = {
     },
 };
 if (!commands[command]) {
-    console.error("usage: node web_page.mjs run|keys|modes|pixels|enlarged ...");
+    console.error("usage: node web_page.mjs run|keys|modes|picture|pixels|enlarged ...");
     process.exit(2);
 }
 process.exit(await commands[command]());

@@ -30,13 +30,20 @@ work=$(mktemp -d)
 server=""
 trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
 
-# The page's files and the test's scripts, served from one folder.
+# The page's files and the test's scripts, served from one folder; the
+# build with a worker thread, when there is one, from threads/ beside them.
 site=$work/site
-mkdir -p "$site"
+mkdir -p "$site/threads"
 for file in index.html page.js tarnwick.js tarnwick.wasm tarnwick.data; do
     [ -f "$web/$file" ] || fail "$web/$file is missing: run tools/web.sh first"
     ln -s "$web/$file" "$site/$file"
 done
+threads=$root/build/web-threads
+if [ -f "$threads/tarnwick.wasm" ]; then
+    for file in index.html page.js tarnwick.js tarnwick.wasm tarnwick.worker.js tarnwick.data; do
+        ln -s "$threads/$file" "$site/threads/$file"
+    done
+fi
 node "$root/web/serve.mjs" "$site" 0 >"$work/address" 2>&1 &
 server=$!
 for _ in $(seq 100); do [ -s "$work/address" ] && break; sleep 0.1; done
@@ -75,6 +82,7 @@ cat >"$site/script.txt" <<'SCRIPT'
 160 tap RETURN
 170 tap TAB
 SCRIPT
+ln -s "$site/script.txt" "$site/threads/script.txt"
 flat_frames="10 100 150 175 199"
 view_frames="60 79"
 page_captures="" linux_captures=""
@@ -84,22 +92,29 @@ for f in $flat_frames $view_frames; do
 done
 "$native" --headless --no-sleep --seed 4 --frames 200 --data "$data" --input "$site/script.txt" \
     --report "$work/linux.json" --record "$site/linux_recording.txt" $linux_captures || fail "the Linux run failed"
-run_url="$address?no-sleep&seed=4&frames=200&input=script.txt&report=page.json$page_captures"
-for gl in swiftshader llvmpipe; do
-    mkdir -p "$work/$gl"
-    timeout 240 $driver run "$run_url" "$work/$gl" $gl || fail "the page run through $gl failed"
-    diff <(results "$work/linux.json") <(results "$work/$gl/page.json") >&2 ||
-        fail "the page's report through $gl differs from the Linux build's"
+run_query="no-sleep&seed=4&frames=200&input=script.txt&report=page.json$page_captures"
+# The page run in the rasterizer gl; its folder and what it is called.
+page_run() {
+    local folder=$1 gl=$2 url=$3 what=$4
+    mkdir -p "$folder"
+    timeout 240 $driver run "$url" "$folder" "$gl" || fail "the page run $what failed"
+    diff <(results "$work/linux.json") <(results "$folder/page.json") >&2 ||
+        fail "the page's report $what differs from the Linux build's"
     for f in $flat_frames; do
-        cmp -s "$work/linux_$f.bmp" "$work/$gl/page_$f.bmp" || fail "frame $f through $gl differs from Linux's"
+        cmp -s "$work/linux_$f.bmp" "$folder/page_$f.bmp" || fail "frame $f $what differs from Linux's"
     done
     view_differs=()
     for f in $view_frames; do
-        view_differs+=("$($driver pixels "$work/linux_$f.bmp" "$work/$gl/page_$f.bmp")")
+        view_differs+=("$($driver pixels "$work/linux_$f.bmp" "$folder/page_$f.bmp")")
     done
-    echo "web: through $gl the report and frames $flat_frames equal Linux's; 3D view frames $view_frames" \
+    echo "web: $what the report and frames $flat_frames equal Linux's; 3D view frames $view_frames" \
         "differ in ${view_differs[0]} and ${view_differs[1]} of 76800 pixels"
-done
+}
+if [ -f "$threads/tarnwick.wasm" ]; then
+    page_run "$work/threads" swiftshader "$address/threads/?$run_query" "with a worker thread, through swiftshader,"
+fi
+page_run "$work/swiftshader" swiftshader "$address?$run_query" "through swiftshader"
+page_run "$work/llvmpipe" llvmpipe "$address?$run_query" "through llvmpipe"
 # Mesa's own rasterizer under the page: all but a few pixels where faces meet.
 for count in "${view_differs[@]}"; do
     [ "$count" -le 76 ] || fail "through llvmpipe a 3D view frame differs in $count pixels, more than 0.1 %"

@@ -9,6 +9,8 @@
 #   bash tools/web.sh --serve [PORT]
 #                                build, then serve build/web on 127.0.0.1
 #                                (PORT, or 8080) until interrupted
+# It also builds build/web-threads, the same page whose step passes run a
+# second thread in a web worker, and web_step_pass (bench/) in both.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -24,9 +26,13 @@ if ! cmp -s web/package-lock.json build/node/package-lock.json || [ ! -d build/n
     (cd build/node && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 fi
 
-cmake --preset web >/dev/null
-cmake --build --preset web --target tarnwick
-echo "tarnwick: the page and its files are in $root/build/web"
+# The page's build, and beside it the one whose step passes use a worker
+# thread (a server must send COOP and COEP for it).
+for preset in web web-threads; do
+    cmake --preset $preset >/dev/null
+    cmake --build --preset $preset --target tarnwick web_step_pass
+done
+echo "tarnwick: the page and its files are in $root/build/web (with a worker thread: build/web-threads)"
 
 if [ "${1:-}" = "--serve" ]; then
     exec node web/serve.mjs build/web "${2:-8080}"
