@@ -83,9 +83,10 @@ async function start() {
             Module.FS.mkdir("/run");
             Module.FS.chdir("/run");
             if (script) {
-                const folder = line.input.slice(0, line.input.lastIndexOf("/") + 1);
-                if (folder) Module.FS.mkdirTree(folder);
-                Module.FS.writeFile(line.input, script);
+                // Where the program will look for it: its name taken from /run.
+                const path = decodeURIComponent(new URL(line.input, "file:///run/").pathname);
+                Module.FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+                Module.FS.writeFile(path, script);
             }
         }],
         onRuntimeInitialized: () => { state_line.textContent = "Running."; },

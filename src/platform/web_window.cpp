@@ -2,6 +2,7 @@
 // page: the window is the page's canvas, its context a WebGL one on which
 // Emscripten emulates OpenGL 1.x. That emulation starts only in a context
 // made through Emscripten's GLFW, so the canvas is made a window by GLFW.
+
 // Framebuffer objects come with the extension prototypes.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
