@@ -277,13 +277,16 @@ TEST_F(window_test, the_window_shows_the_framebuffer_enlarged_by_the_zoom)
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << zoom;
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << zoom;
     }
-    // A zoom outside 1..5 leaves the last one in force.
-    game.pixel_zoom = 7;
-    present_frame();
-    EXPECT_EQ(gl_floats(GL_ZOOM_X, 1)[0], 3.0f);
-    game.pixel_zoom = 5;
-    present_frame();
-    EXPECT_EQ(gl_floats(GL_ZOOM_X, 1)[0], 5.0f);
+    // A zoom outside 1..5 leaves the last one in force (3, from the loop).
+    struct zoom_t {
+        int zoom;
+        float in_force;
+    };
+    for (const zoom_t& z : {zoom_t{7, 3.0f}, zoom_t{5, 5.0f}, zoom_t{6, 5.0f}, zoom_t{0, 5.0f}, zoom_t{1, 1.0f}}) {
+        game.pixel_zoom = z.zoom;
+        present_frame();
+        EXPECT_EQ(gl_floats(GL_ZOOM_X, 1)[0], z.in_force) << z.zoom;
+    }
 }
 
 TEST_F(window_test, closing_the_window_ends_the_loop_after_the_frame)
