@@ -125,8 +125,9 @@ async function command_run(url, folder, gl) {
     return finish(folder, words, []);
 }
 
-// The overworld at zoom 2 driven by hand: the arrows, a right click, the
-// console opened with Tab, a command typed and run with Return, Escape.
+// The overworld at zoom 2 driven by hand: ] and [, the keypad's + and -, the
+// arrows, a right click, the console opened with Tab, a command typed (a
+// wrong last digit taken back with Backspace) and run with Return, Escape.
 async function command_keys(url, folder) {
     const { browser, page } = await open_page(url);
     const checks = [];
@@ -135,6 +136,12 @@ async function command_keys(url, folder) {
     check(checks, "the canvas has the focus", await page.evaluate(() => document.activeElement.id === "canvas"));
     // The map loader's pause of a second comes before the first frame.
     await wait_ms(2000);
+    // Keys named by their place: the next unit and back (the view back on
+    // unit 1), a level down and back up.
+    for (const key of ["BracketRight", "BracketLeft", "NumpadAdd", "NumpadSubtract"]) {
+        await page.keyboard.press(key);
+        await wait_ms(600);
+    }
     await page.keyboard.down("ArrowRight");
     await wait_ms(400);
     await page.keyboard.up("ArrowRight");
@@ -151,7 +158,7 @@ async function command_keys(url, folder) {
     check(checks, "Tab leaves the focus on the canvas", await page.evaluate(() => document.activeElement.id === "canvas"));
     // A person's typing: each key let go at once, the next well after the
     // console's pause for the last, even in a slow frame.
-    for (const key of "env4teleport 500 500 5") {
+    for (const key of [..."env4teleport 500 500 59", "Backspace"]) {
         await page.keyboard.press(key);
         await wait_ms(350);
     }
@@ -163,7 +170,8 @@ async function command_keys(url, folder) {
     check(checks, "Escape ends the run", end === "ended", end);
     const prevented = await page.evaluate(() => window.prevented);
     for (const [type, key] of [["keydown", "ArrowRight"], ["keydown", "ArrowUp"], ["keydown", "Tab"],
-                               ["keydown", "Enter"], ["keydown", "e"], ["keydown", " "], ["contextmenu", ""]]) {
+                               ["keydown", "Enter"], ["keydown", "e"], ["keydown", " "], ["keydown", "Backspace"],
+                               ["keydown", "]"], ["keydown", "+"], ["contextmenu", ""]]) {
         const events = prevented.filter(p => p[0] === type && p[1] === key);
         check(checks, type + " " + key + " is kept from the browser",
               events.length > 0 && events.every(p => p[2]), events);

@@ -9,10 +9,11 @@
 #      the same overworld and screensaver frames byte for byte; the 3D view's
 #      frames through SwiftShader differ where its rasterizer does (counted),
 #      through Mesa's llvmpipe (ANGLE on GL) in a handful of pixels at most;
-#   3. real keys and mouse in the page (puppeteer's, not a script): the
-#      arrows, a right click, Tab with a typed command and Return, F5, F6 and
-#      Escape, each seen in the report; F5 leaves the page loaded, Tab leaves
-#      the focus on the canvas, the browser gets none of the program's keys;
+#   3. real keys and mouse in the page (puppeteer's, not a script): ] and [,
+#      the keypad's + and -, the arrows, a right click, Tab with a typed
+#      command, Backspace and Return, F5, F6 and Escape, each seen in the
+#      report or the recording; F5 leaves the page loaded, Tab leaves the
+#      focus on the canvas, the browser gets none of the program's keys;
 #   4. the canvas as shown equals the run's last frame enlarged by the zoom;
 #   5. the page's recordings replay exactly on Linux, and a Linux recording
 #      exactly in the page;
@@ -139,6 +140,9 @@ held_frames() {
     release=$(grep -m 1 " release $1$" "$recording" | cut -d' ' -f1)
     [ -n "$press" ] && [ -n "$release" ] && echo $((release - press))
 }
+for key in OEM_6 OEM_4 ADD SUBTRACT BACK; do
+    grep -q "^[0-9]* press $key$" "$recording" || fail "$key never reached the program: $(grep -v '^#' "$recording" | head)"
+done
 right=$(held_frames RIGHT)
 up=$(held_frames UP)
 [ -n "$right" ] && [ "$right" -gt 0 ] && [ -n "$up" ] && [ "$up" -gt 0 ] ||
