@@ -192,6 +192,9 @@ TEST_F(run_outputs_test, a_signal_ends_the_run_after_its_frame_with_128_and_its_
             " --report r.json --frame-log log.csv --record rec.txt &\n"
             "pid=$!\n"
             "for _ in $(seq 600); do [ \"$(wc -l <log.csv 2>/dev/null || echo 0)\" -gt 10 ] && break; sleep 0.05; done\n"
+            "before=$(wc -l <log.csv)\n"
+            "sleep 1.5\n"
+            "echo \"the frame log grew from $before to $(wc -l <log.csv) lines in 1.5 s\"\n"
             "kill -" + c.signal + " $pid\n"
             "wait $pid");
         EXPECT_EQ(result.status, c.status) << c.signal << ": " << result.err;
@@ -205,7 +208,16 @@ TEST_F(run_outputs_test, a_signal_ends_the_run_after_its_frame_with_128_and_its_
         const std::string log = read_file(file("log.csv"));
         EXPECT_TRUE(whole_frame_log(log));
         EXPECT_EQ(lines_of(log).size(), size_t(last_frame) + 2) << "every frame's line";
+        // Streamed once a second: the log grew while the run went on, and the
+        // recording has a comment line a flush, a second apart.
+        std::smatch grown;
+        ASSERT_TRUE(std::regex_search(result.out, grown, std::regex(R"(grew from (\d+) to (\d+) lines)"))) << result.out;
+        EXPECT_GT(std::stoi(grown[2]), std::stoi(grown[1])) << result.out;
         const std::string recording = read_file(file("rec.txt"));
+        const double seconds = std::stod(report.substr(report.find("\"wall_seconds\": ") + 16));
+        int flushes = 0;
+        for (const std::string& line : lines_of(recording)) flushes += line.rfind("# complete", 0) == 0;
+        EXPECT_LE(flushes, int(seconds) + 2) << seconds << " s";
         const std::string last_line = "# complete through frame " + std::to_string(last_frame) +
                                       ": replay with --frames " + std::to_string(last_frame + 1) + "\n";
         EXPECT_EQ(lines_of(recording).back(), last_line);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/frame_histogram.h"
 #include "shell/run_record.h"
 #include "test_support.h"
 
@@ -176,4 +177,23 @@ TEST_F(run_record_test, memory_samples_keep_a_fixed_size_and_double_their_spacin
     EXPECT_EQ(timing->resident.count, 1025) << "off the doubled spacing";
     sample_resident_memory(*timing, 2049999, true);
     EXPECT_EQ(timing->resident.samples[1025].frame, 2049999);
+}
+
+TEST_F(run_record_test, times_past_the_histograms_ends_count_in_its_end_buckets)
+{
+    // Zero, a negative time (which no clock gives) and anything under 2^-10
+    // ms count in the lowest bucket; from 2^23 x (1 + 1,023/1,024) ms on,
+    // 2^24 and more among them, in the highest. A figure is the middle of its
+    // bucket, kept between the least and the most, which stay exact.
+    frame_histogram low;
+    for (const float ms : {0.0f, -3.0f, 0.0001f, 5.0f}) add_time(low, ms);
+    EXPECT_EQ(low.least, -3.0f);
+    EXPECT_EQ(low.most, 5.0f);
+    EXPECT_EQ(value_at(low, 750), double(std::ldexp(1.0f + 0.5f / 1024, -10))) << "the lowest bucket's middle";
+    frame_histogram high;
+    for (const float ms : {std::ldexp(1.9995f, 23), std::ldexp(1.0f, 30), 1e30f}) add_time(high, ms);
+    const double top_middle = std::ldexp(1.0 + 1023.5 / 1024, 23);
+    EXPECT_EQ(value_at(high, 1), top_middle);
+    EXPECT_EQ(value_at(high, 1000), top_middle);
+    EXPECT_EQ(high.most, 1e30f);
 }

@@ -482,12 +482,14 @@ TEST_F(run_test, outputs_that_cannot_be_written_fail_before_the_run)
         std::string message;
     };
     const case_t cases[] = {
-        {"--report " + nowhere + "/r.json", "cannot write report"},
-        {"--report " + file("a_folder").string(), "cannot write report"},
-        {"--capture 1:" + nowhere + "/f.bmp", "cannot write capture"},
-        {"--capture 1:" + file("a_folder").string(), "cannot write capture"},
-        {"--record " + nowhere + "/r.txt", "cannot write recording"},
-        {"--frame-log " + file("a_folder").string(), "cannot write frame log"},
+        {"--report " + nowhere + "/r.json", "cannot write report '" + nowhere + "/r.json': No such file or directory"},
+        {"--report " + file("a_folder").string(), "cannot write report '" + file("a_folder").string() + "': is a folder"},
+        {"--capture 1:" + nowhere + "/f.bmp", "cannot write capture '" + nowhere + "/f.bmp': No such file"},
+        {"--capture 1:" + file("a_folder").string(), "cannot write capture '" + file("a_folder").string() + "': is a folder"},
+        {"--record " + nowhere + "/r.txt", "cannot write recording '" + nowhere + "/r.txt': No such file"},
+        {"--frame-log " + file("a_folder").string(), "cannot write frame log '" + file("a_folder").string() + "': is a folder"},
+        {"--report " + file("a_folder").string() + "/", "cannot write report '" + file("a_folder").string() + "/': is a folder"},
+        {"--report " + nowhere + "/", "cannot write report '" + nowhere + "/': names a folder"},
     };
     for (const case_t& c : cases) {
         // The run never starts: a capture of its first frame that could be

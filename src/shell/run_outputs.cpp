@@ -66,7 +66,6 @@ void append(run_output& output, const std::string& text)
 
 void write_whole(run_output& output, const void* data, size_t size)
 {
-    if (!output.wanted || output.failed) return;
     std::string reason;
     if (!write_whole_output(output.file, data, size, reason)) name_failure(output, reason);
 }
