@@ -59,7 +59,8 @@ if [ -x build/default/bench/tarnwick_bench ]; then
 fi
 for build in web web-threads; do
     [ -f "build/$build/web_step_pass.js" ] || continue
-    echo "  $build (node $(node --version)): $(node --no-experimental-fetch "build/$build/web_step_pass.js" build/default 7 2>/dev/null)"
+    node --no-experimental-fetch "build/$build/web_step_pass.js" build/default 7 2>/dev/null |
+        sed "s/^/  $build, node $(node --version): /"
 done
 
 echo "The page's download"
