@@ -27,11 +27,12 @@ set(TARNWICK_WEB_MEMORY_MIB 384 CACHE STRING "The web module's memory in MiB")
 
 # What the program and the tests both need from Emscripten: OpenGL 1.x
 # emulated on WebGL, which starts only in a context made through its GLFW, and
-# frames and pauses that give the browser its turn (Asyncify). Only direct
-# calls lead to a wait, so indirect calls need no instrumenting.
+# frames and pauses that give the browser its turn (Asyncify). A pause can be
+# reached through a pointer (a console command's), so indirect calls are
+# instrumented too; leaving them out saved no measurable time.
 set(web_link_options
   -sUSE_GLFW=3 -sLEGACY_GL_EMULATION=1
-  -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sINITIAL_MEMORY=${TARNWICK_WEB_MEMORY_MIB}MB -sALLOW_MEMORY_GROWTH=0)
 
 set(TARNWICK_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/default CACHE PATH

@@ -13,7 +13,8 @@
 #      the keypad's + and -, the arrows, a right click, Tab with a typed
 #      command, Backspace and Return, F5, F6 and Escape, each seen in the
 #      report or the recording; F5 leaves the page loaded, Tab leaves the
-#      focus on the canvas, the browser gets none of the program's keys;
+#      focus on the canvas, the browser gets none of the program's keys; a
+#      run paced by the display sleeps its pauses;
 #   4. the canvas as shown equals the run's last frame enlarged by the zoom;
 #   5. the page's recordings replay exactly on Linux, and a Linux recording
 #      exactly in the page;
@@ -169,6 +170,28 @@ grep -q '"screen_width": 640, "screen_height": 480, "pixel_zoom": 1' "$modes" &&
     [ "$(number "$modes" window_frames)" -ge 2 ] && grep -q '"ended_by": "escape"' "$modes" ||
     fail "F5 and F6 did not give their windows: $(head -c 600 "$modes")"
 echo "web: F5 gave the 3D view's window and F6 the overworld at zoom 1, the page never reloaded"
+# Pauses slept in the page: a run paced by the display, its console command
+# (whose own pause is reached through the command table) typed by a script.
+cat >"$site/paced.txt" <<'SCRIPT'
+0 cursor 300 200
+2 tap TAB
+4 type screensavertoggle
+40 tap RETURN
+50 tap TAB
+60 tap ESCAPE
+SCRIPT
+mkdir -p "$work/paced"
+timeout 120 $driver run "$address?seed=1&input=paced.txt&report=report.json" "$work/paced" ||
+    fail "the paced run failed: $(cat "$work/paced/shown.json")"
+paced=$work/paced/report.json
+pause_ms=$(grep -o '"pauses": {"count": [0-9]*, "ms": [0-9]*' "$paced" | grep -o '[0-9]*$')
+wall_ms=$(grep -o '"wall_seconds": [0-9.]*' "$paced" | grep -o '[0-9.]*$' | awk '{ printf "%d", $1 * 1000 }')
+# (The map loader's pause of a second comes before the run's clock starts.)
+[ -n "$pause_ms" ] && [ "$pause_ms" -gt 1000 ] && [ "$wall_ms" -ge $((pause_ms - 1000)) ] &&
+    grep -q '"screensaver_mode": 1' "$paced" && grep -q '"ended_by": "escape"' "$paced" ||
+    fail "the paced run did not sleep its pauses or run its command: $(head -c 700 "$paced")"
+echo "web: a paced run slept its $((pause_ms - 1000)) ms of pauses in $wall_ms ms and ran its typed command"
+
 for session_folder in keys:2 modes:1; do
     name=${session_folder%:*} zoom=${session_folder#*:}
     differ=$($driver enlarged "$work/$name/canvas.png" "$work/$name/last.bmp" "$zoom") ||

@@ -17,10 +17,8 @@ endforeach()
 add_executable(tarnwick_tests ${test_sources} ${CMAKE_CURRENT_SOURCE_DIR}/web_test_main.cpp)
 target_link_libraries(tarnwick_tests PRIVATE tarnwick_core gtest)
 target_compile_definitions(tarnwick_tests PRIVATE TARNWICK_DATA="${TARNWICK_NATIVE_BUILD}")
-# A test's pause sleeps inside the test body, which GoogleTest calls
-# indirectly: here every call may lead to a wait. Under node no GL context
-# is ever made, so the memory may grow.
-list(REMOVE_ITEM web_link_options -sASYNCIFY_IGNORE_INDIRECT=1 -sALLOW_MEMORY_GROWTH=0)
+# Under node no GL context is ever made, so the memory may grow.
+list(REMOVE_ITEM web_link_options -sALLOW_MEMORY_GROWTH=0)
 target_link_options(tarnwick_tests PRIVATE ${web_link_options} -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
   -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(tarnwick_tests PROPERTIES SUFFIX .js)

@@ -63,6 +63,11 @@ function offer_outputs(files) {
     }
 }
 
+function stopped(what) {
+    state_line.textContent = "The program stopped: " + what;
+    document.body.dataset.run = "aborted";
+}
+
 async function start() {
     const line = command_line(location.search);
     if (line.refused) {
@@ -98,11 +103,10 @@ async function start() {
             document.body.dataset.run = ran ? "ended" : "refused";
             document.body.dataset.status = status;
         },
-        onAbort: what => {
-            state_line.textContent = "The program stopped: " + what;
-            document.body.dataset.run = "aborted";
-        },
+        onAbort: what => stopped(what),
     };
+    // A fault of the module (a trap) ends it without an abort.
+    window.addEventListener("error", event => stopped(event.message));
     const program = document.createElement("script");
     program.src = "tarnwick.js";
     document.body.appendChild(program);
