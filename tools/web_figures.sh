@@ -36,6 +36,7 @@ done
 
 serve() {
     kill $server 2>/dev/null || true
+    rm -f "$work/address"
     node web/serve.mjs "$1" 0 >"$work/address" &
     server=$!
     for _ in $(seq 100); do [ -s "$work/address" ] && break; sleep 0.1; done
