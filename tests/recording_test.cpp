@@ -71,6 +71,17 @@ TEST_F(recording_test, keys_answer_for_codes_1_to_255_only)
         EXPECT_EQ(key_down(c.code), c.held) << c.code;
 }
 
+TEST_F(recording_test, nothing_is_kept_unless_a_recording_was_asked_for)
+{
+    // A run without --record keeps no line of its input, however long it
+    // runs and however much the input changes.
+    script("0 cursor 5 6\n1 press UP\n2 cursor 7 8\n3 release UP\n");
+    run_frames(5);
+    const recorded_input taken = take_recorded_input();
+    EXPECT_EQ(taken.lines, "");
+    EXPECT_EQ(taken.through_frame, -1);
+}
+
 TEST_F(recording_test, what_was_taken_is_not_taken_again)
 {
     // Each take hands over the lines since the last and names the last frame

@@ -60,12 +60,19 @@ TEST_F(run_record_test, a_captured_frame_is_a_24_bit_bmp_with_rows_padded_to_fou
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(u32(2), 78u) << "file size";
+    EXPECT_EQ(u32(6), 0u) << "reserved";
     EXPECT_EQ(u32(10), 54u) << "pixel offset";
+    EXPECT_EQ(u32(14), 40u) << "header size";
     EXPECT_EQ(u32(18), 3u);
     EXPECT_EQ(u32(22), 2u);
-    EXPECT_EQ(file[28], 24) << "bits per pixel";
+    EXPECT_EQ(file[26] | file[27] << 8, 1) << "one plane";
+    EXPECT_EQ(file[28] | file[29] << 8, 24) << "bits per pixel";
+    EXPECT_EQ(u32(30), 0u) << "no compression";
+    EXPECT_EQ(u32(34), 24u) << "pixel bytes";
     EXPECT_EQ(u32(38), 2835u) << "72 pixels an inch across";
     EXPECT_EQ(u32(42), 2835u) << "and up";
+    EXPECT_EQ(u32(46), 0u) << "no palette";
+    EXPECT_EQ(u32(50), 0u) << "every colour important";
     // Bottom row (framebuffer row 0) first, blue-green-red, three bytes of padding.
     const std::vector<uint8_t> pixels(file.begin() + 54, file.end());
     EXPECT_EQ(pixels, (std::vector<uint8_t>{200, 100, 0, 200, 101, 10, 200, 102, 20, 0, 0, 0,
