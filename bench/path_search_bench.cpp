@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bench_support.h"
+#include "frame_30.h"
 #include "shell/game_state.h"
 #include "units/movement.h"
 #include "units/unit_table.h"
@@ -65,18 +66,6 @@ void coarse_search(benchmark::State& state)
     game.pathfinder->scan_selection = 0;
 }
 BENCHMARK(coarse_search)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-// The units of a run with seed 1 just before frame 30: seeded, and every
-// wanderer given its first destination by frame 0's wander pass.
-void reach_frame_30()
-{
-    std::memset(game.unit_table, 0, sizeof(unit_record) * size_t(game.unit_capacity));
-    for (int32_t u = 0; u < game.unit_capacity; ++u) game.pathfinder->path_step[u] = no_path;
-    seed_random(1);
-    seed_units();
-    advance_units();
-    wander_units();
-}
 
 // Arg 0: the program's pass (queue, searches shared by two threads); 1: the
 // plain form (scan, one unit after another); 2: the queue, one after another.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "draw/framebuffer.h"
+#include "frame_30.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -34,18 +35,6 @@ void start_world(const char* data)
     load_overworld(8, 3);
     build_coarse_planes();
     scatter_features();
-}
-
-// As path_search_bench.cpp's reach_frame_30: seeded, and every wanderer
-// given its first destination by frame 0's wander pass.
-void reach_frame_30()
-{
-    std::memset(game.unit_table, 0, sizeof(unit_record) * size_t(game.unit_capacity));
-    for (int32_t u = 0; u < game.unit_capacity; ++u) game.pathfinder->path_step[u] = no_path;
-    seed_random(1);
-    seed_units();
-    advance_units();
-    wander_units();
 }
 
 // Times one form of the pass: the program's (its second thread when it has

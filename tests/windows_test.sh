@@ -36,26 +36,7 @@ results() { sed 's/.*"pauses"/"pauses"/' "$1"; }
 grep "PASSED" "$work/unit.txt"
 
 # 2. One run, both builds.
-cat >"$work/script.txt" <<'SCRIPT'
-0 cursor 300 200
-2 tap OEM_6
-5 tap RBUTTON
-8 cursor 120 150
-9 tap N
-12 tap F5
-14 cursor 160 90
-16 press LBUTTON
-80 release LBUTTON
-90 tap F6
-95 tap TAB
-97 type env4teleport 500 500 5
-125 tap RETURN
-130 tap TAB
-132 tap TAB
-134 type screensavertoggle
-160 tap RETURN
-170 tap TAB
-SCRIPT
+cp "$root/tests/cross_build_script.txt" "$work/script.txt"
 frames="10 60 79 100 150 175 199"
 linux_captures="" windows_captures=""
 for f in $frames; do
