@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/input_script.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
-#include "platform/input_script.h"
 #include "shell/game_state.h"
 
 namespace {
