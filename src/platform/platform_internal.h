@@ -7,6 +7,9 @@ const platform_settings& current_settings();
 bool creation_step_fails(int step);
 // Counts one more window asked for.
 void note_window_request();
+// A window creation step failed: what was made is released, the step's
+// message shown, and 0 returned for create_gl_window to return.
+int fail_creation(const char* text);
 // The connection to the display server is gone: nothing more can be shown,
 // and the GL driver must not be asked to wait for it.
 void note_display_lost();

@@ -50,6 +50,13 @@ void note_window_request()
     window_requests += 1;
 }
 
+int fail_creation(const char* text)
+{
+    kill_gl_window();
+    message_box(text, "ERROR", mb_ok | mb_iconexclamation);
+    return 0;
+}
+
 int64_t windows_asked_for()
 {
     return window_requests;

@@ -134,13 +134,6 @@ void keep_keys_readable()
     }
 }
 
-int fail_creation(const char* text)
-{
-    kill_gl_window();
-    message_box(text, "ERROR", mb_ok | mb_iconexclamation);
-    return 0;
-}
-
 }  // namespace
 
 screen_rect window_rect(void* window)

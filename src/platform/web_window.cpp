@@ -206,13 +206,6 @@ bool make_canvas_window(const char* title)
     return true;
 }
 
-int fail_creation(const char* text)
-{
-    kill_gl_window();
-    message_box(text, "ERROR", mb_ok | mb_iconexclamation);
-    return 0;
-}
-
 // What a window's context holds besides the cube textures. The WebGL
 // context lives as long as the canvas, so these are made with each window
 // and given back when it goes, as the end of a desktop context would.

@@ -66,13 +66,6 @@ PIXELFORMATDESCRIPTOR pixel_format_descriptor()
     return descriptor;
 }
 
-int fail_creation(const char* text)
-{
-    kill_gl_window();
-    message_box(text, "ERROR", mb_ok | mb_iconexclamation);
-    return 0;
-}
-
 void shutdown_error(const char* text)
 {
     message_box(text, "SHUTDOWN ERROR", mb_ok | mb_iconinformation);
