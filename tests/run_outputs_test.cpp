@@ -248,10 +248,15 @@ TEST_F(run_outputs_test, a_run_killed_at_any_moment_leaves_a_recording_that_repl
     ASSERT_EQ(killed.status, 128 + 9) << killed.err;
     std::cout << killed.out;
     const std::string recording = read_file(file("rec.txt"));
-    std::smatch last;
-    ASSERT_TRUE(std::regex_search(recording, last, std::regex(R"(replay with --frames (\d+)\n(?![\s\S]*# complete))")))
-        << recording.substr(0, 300);
-    const std::string frames = last[1];
+    // The last comment line names the frame to replay to. Found by a plain
+    // search: a regular expression over the whole recording recurses once a
+    // character and overflows the stack on a long one.
+    const std::string mark = "replay with --frames ";
+    const size_t last = recording.rfind(mark);
+    ASSERT_NE(last, std::string::npos) << recording.substr(0, 300);
+    const std::string frames = recording.substr(last + mark.size(), recording.find('\n', last) - last - mark.size());
+    ASSERT_FALSE(frames.empty());
+    ASSERT_EQ(frames.find_first_not_of("0123456789"), std::string::npos) << frames;
     const std::string common = "--headless --no-sleep --seed 5 --frames " + frames + world;
     const run_result replay = run(common + " --input " + file("rec.txt").string() + " --report " +
                                   file("replay.json").string() + " --capture last:" + file("replay.bmp").string());
