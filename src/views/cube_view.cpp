@@ -22,13 +22,13 @@ struct face_corner {
 };
 
 struct cube_face {
-    int dk, dj, di;  // neighbour: column, row and level steps
+    int dx, dy, dk;  // neighbour: column, row and level steps
     float normal[3];
     face_corner corners[4];
 };
 
-// Scene x grows with the column, y toward lower rows, z with the level, so the
-// +y face looks at row j - 1.
+// Scene x grows with the column, scene y toward lower rows, scene z with the
+// level, so the +y face looks at row y - 1.
 constexpr cube_face cube_faces[6] = {
     {0, 0, 1, {0, 0, 1}, {{0, 1, -1, -1, 1}, {1, 1, 1, -1, 1}, {1, 0, 1, 1, 1}, {0, 0, -1, 1, 1}}},
     {0, 0, -1, {0, 0, -1}, {{1, 1, -1, -1, -1}, {1, 0, -1, 1, -1}, {0, 0, 1, 1, -1}, {0, 1, 1, -1, -1}}},
@@ -76,16 +76,16 @@ void issue_face(const cube_face& face)
     glEnd();
 }
 
-// The faces of wall cell (k, j) of level i, whose neighbours all lie inside
+// The faces of wall cell (x, y) of level k, whose neighbours all lie inside
 // the stack, read straight from its neighbours in the planes.
-uint32_t faces_of_inner_wall(int32_t k, int32_t j, int32_t i)
+uint32_t faces_of_inner_wall(int32_t x, int32_t y, int32_t k)
 {
-    const uint8_t* cell = game.world_planes + cell_index(k, j, i);
+    const uint8_t* cell = game.world_planes + cell_index(x, y, k);
     uint32_t faces = 0;
     for (int f = 0; f < 6; ++f) {
         const cube_face& face = cube_faces[f];
-        check_cells(k + face.dk, j + face.dj, i + face.di);
-        const ptrdiff_t step = ptrdiff_t(face.di) * game.plane_size + ptrdiff_t(face.dj) * game.world_size + face.dk;
+        check_cells(x + face.dx, y + face.dy, k + face.dk);
+        const ptrdiff_t step = ptrdiff_t(face.dk) * game.plane_size + ptrdiff_t(face.dy) * game.world_size + face.dx;
         if (cell[step] != tile::wall) faces |= 1u << f;
     }
     return faces;
@@ -199,23 +199,23 @@ struct batch_draws {
 int batch_scene_faces(batch_draws& draws)
 {
     const unit_record& unit = camera_unit();
-    const int32_t x = unit.x, y = unit.y, level = unit.level, radius = game.cube_view_radius;
-    const cell_range levels = drawable_range(level, radius, game.level_count);
-    const cell_range rows = drawable_range(y, radius, game.world_size);
-    const cell_range columns = drawable_range(x, radius, game.world_size);
+    const int32_t eye_x = unit.x, eye_y = unit.y, eye_k = unit.level, radius = game.cube_view_radius;
+    const cell_range levels = drawable_range(eye_k, radius, game.level_count);
+    const cell_range rows = drawable_range(eye_y, radius, game.world_size);
+    const cell_range columns = drawable_range(eye_x, radius, game.world_size);
     const gl_matrix scene = current_matrix(GL_MODELVIEW_MATRIX);
     const gl_matrix projection = current_matrix(GL_PROJECTION_MATRIX);
     float* out = game.cube_batch;
     int corners = 0, faces = 0;
     bool last_inside = false;
-    for (int32_t i = levels.first; i <= levels.last; ++i) {
-        for (int32_t j = rows.first; j <= rows.last; ++j) {
-            const uint8_t* row = level_row(columns.first, j, i, columns.last - columns.first + 1);
-            for (int32_t k = columns.first; k <= columns.last; ++k) {
-                if (row[k - columns.first] != tile::wall) continue;
-                const uint32_t exposed = faces_of_inner_wall(k, j, i);
+    for (int32_t k = levels.first; k <= levels.last; ++k) {
+        for (int32_t y = rows.first; y <= rows.last; ++y) {
+            const uint8_t* row = level_row(columns.first, y, k, columns.last - columns.first + 1);
+            for (int32_t x = columns.first; x <= columns.last; ++x) {
+                if (row[x - columns.first] != tile::wall) continue;
+                const uint32_t exposed = faces_of_inner_wall(x, y, k);
                 if (!exposed) continue;
-                const gl_matrix cube = halved(translated(scene, float(k - x), float(y - j), float(i - level)));
+                const gl_matrix cube = halved(translated(scene, float(x - eye_x), float(eye_y - y), float(k - eye_k)));
                 const gl_matrix clip = product(projection, cube);
                 float* const first = out;
                 for (int f = 0; f < 6; ++f)
@@ -288,22 +288,22 @@ void look_with_mouse()
 
 }  // namespace
 
-uint32_t exposed_faces(int32_t k, int32_t j, int32_t i)
+uint32_t exposed_faces(int32_t x, int32_t y, int32_t k)
 {
-    if (k < 1 || j < 1 || code_in_stack(k, j, i) != tile::wall) return 0;
+    if (x < 1 || y < 1 || code_in_stack(x, y, k) != tile::wall) return 0;
     uint32_t faces = 0;
     for (int f = 0; f < 6; ++f) {
         const cube_face& face = cube_faces[f];
-        if (code_in_stack(int64_t(k) + face.dk, int64_t(j) + face.dj, int64_t(i) + face.di) != tile::wall)
+        if (code_in_stack(int64_t(x) + face.dx, int64_t(y) + face.dy, int64_t(k) + face.dk) != tile::wall)
             faces |= 1u << f;
     }
     return faces;
 }
 
-int draw_cube(int32_t k, int32_t j, int32_t i)
+int draw_cube(int32_t x, int32_t y, int32_t k)
 {
-    if (k < 1 || j < 1 || code_in_stack(k, j, i) != tile::wall) return 0;
-    const uint32_t exposed = exposed_faces(k, j, i);
+    if (x < 1 || y < 1 || code_in_stack(x, y, k) != tile::wall) return 0;
+    const uint32_t exposed = exposed_faces(x, y, k);
     glScalef(0.5f, 0.5f, 0.5f);
     set_cube_state();
     int faces = 0;
@@ -320,19 +320,19 @@ int draw_cube(int32_t k, int32_t j, int32_t i)
 int draw_cube_scene_one_by_one()
 {
     const unit_record& unit = camera_unit();
-    const int32_t x = unit.x, y = unit.y, level = unit.level, radius = game.cube_view_radius;
+    const int32_t eye_x = unit.x, eye_y = unit.y, eye_k = unit.level, radius = game.cube_view_radius;
     glPushMatrix();
     apply_camera_transform();
     int faces = 0;
-    for (int32_t i = level - radius; i < level + radius; ++i) {
-        for (int32_t j = y - radius; j < y + radius; ++j) {
-            for (int32_t k = x - radius; k < x + radius; ++k) {
+    for (int32_t k = eye_k - radius; k < eye_k + radius; ++k) {
+        for (int32_t y = eye_y - radius; y < eye_y + radius; ++y) {
+            for (int32_t x = eye_x - radius; x < eye_x + radius; ++x) {
                 glPushMatrix();
-                glTranslatef(float(k - x), float(y - j), float(i - level));
-                if (0 < k && k < game.world_size - 1 && 0 < j && j < game.world_size - 1 && 0 < i &&
-                    i < game.level_count - 1) {
+                glTranslatef(float(x - eye_x), float(eye_y - y), float(k - eye_k));
+                if (0 < x && x < game.world_size - 1 && 0 < y && y < game.world_size - 1 && 0 < k &&
+                    k < game.level_count - 1) {
                     glPushMatrix();
-                    faces += draw_cube(k, j, i);
+                    faces += draw_cube(x, y, k);
                     glPopMatrix();
                 }
                 glPopMatrix();

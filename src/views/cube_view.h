@@ -15,13 +15,13 @@ int draw_cube_scene();
 // cell and the faces of each cube issued one by one. The reference that
 // draw_cube_scene is measured and tested against.
 int draw_cube_scene_one_by_one();
-// The exposed faces of the cube of cell (k, j) of level i, issued in their
+// The exposed faces of the cube of cell (x, y) of level k, issued in their
 // fixed order; nothing for a cell that is not a wall. Returns the faces issued.
-int draw_cube(int32_t k, int32_t j, int32_t i);
-// The faces of cell (k, j) of level i that a non-wall neighbour exposes, one
-// bit per face in issuing order (+z, -z, +y, -y, +x, -x); 0 for a non-wall
+int draw_cube(int32_t x, int32_t y, int32_t k);
+// The faces of cell (x, y) of level k that a non-wall neighbour exposes, one
+// bit per face in issuing order (scene +z, -z, +y, -y, +x, -x); 0 for a non-wall
 // cell or one outside the stack. A neighbour outside the stack is not a wall.
-uint32_t exposed_faces(int32_t k, int32_t j, int32_t i);
+uint32_t exposed_faces(int32_t x, int32_t y, int32_t k);
 // Copies the rendered 320 x 240 corner into the framebuffer, leaving out the
 // pixels that still hold the clear colour.
 void copy_view_to_framebuffer();

@@ -100,13 +100,13 @@ bool is_cell_picture(const image_slot& image)
 // The most cells a view can have (a 640 x 480 screen).
 constexpr int32_t max_view_cells = 40 * 30;
 
-// The terrain picture of view cell (i, j), or no_picture. The 3D view lets
+// The terrain picture of view cell (view_x, view_y), or no_picture. The 3D view lets
 // the camera come closer to the level's far edges than this view's width
 // and height; cells beyond the edge show nothing until the camera clamp of
 // this view brings it back.
-int16_t terrain_slot(int32_t i, int32_t j)
+int16_t terrain_slot(int32_t view_x, int32_t view_y)
 {
-    const int32_t x = game.camera_x + i, y = game.camera_y + j;
+    const int32_t x = game.camera_x + view_x, y = game.camera_y + view_y;
     if (x < 0 || y < 0 || x >= game.world_size || y >= game.world_size || game.camera_level < 0 ||
         game.camera_level >= game.level_count)
         return no_picture;
@@ -119,10 +119,10 @@ int16_t terrain_slot(int32_t i, int32_t j)
 bool gather_cell_pictures(int16_t* slots, int32_t columns, int32_t rows)
 {
     bool all_cell_sized = true;
-    for (int32_t j = 0; j < rows; ++j) {
-        for (int32_t i = 0; i < columns; ++i) {
-            const int16_t slot = terrain_slot(i, j);
-            slots[j * columns + i] = slot;
+    for (int32_t view_y = 0; view_y < rows; ++view_y) {
+        for (int32_t view_x = 0; view_x < columns; ++view_x) {
+            const int16_t slot = terrain_slot(view_x, view_y);
+            slots[view_y * columns + view_x] = slot;
             if (slot != no_picture && !is_cell_picture(game.image_table[slot])) all_cell_sized = false;
         }
     }
@@ -154,10 +154,10 @@ void draw_terrain()
         copy_cells_by_screen_rows(slots, columns, rows);
         return;
     }
-    for (int32_t i = 0; i < columns; ++i) {
-        for (int32_t j = 0; j < rows; ++j) {
-            const int16_t slot = terrain_slot(i, j);
-            if (slot != no_picture) blit_image(16 * i, 16 * j, slot);
+    for (int32_t view_x = 0; view_x < columns; ++view_x) {
+        for (int32_t view_y = 0; view_y < rows; ++view_y) {
+            const int16_t slot = terrain_slot(view_x, view_y);
+            if (slot != no_picture) blit_image(16 * view_x, 16 * view_y, slot);
         }
     }
 }

@@ -46,16 +46,16 @@ bool forward_step_due()
 // The straight rules push along one axis. A probe coordinate grows with the
 // cell numbers, while the offsets of x and z grow the other way.
 struct axis_rule {
-    int axis;    // 0: a and offset_x, 1: b and offset_y, 2: c and offset_z
+    int axis;    // 0: x and offset_x, 1: y and offset_y, 2: k and offset_z
     float sign;  // +1 when the offset grows with the probe coordinate
 };
 
 constexpr axis_rule axis_rules[] = {{0, -1.0f}, {1, 1.0f}, {2, -1.0f}};
 
 // The diagonal rules, tried in order until one probe finds a wall: the probe
-// is shifted by (da, db) and the walker pushed by (da, -db).
+// is shifted by (dx, dy) and the walker pushed by (dx, -dy).
 struct diagonal_rule {
-    float da, db;
+    float dx, dy;
 };
 
 constexpr diagonal_rule diagonal_rules[] = {{-0.2f, -0.2f}, {0.2f, 0.2f}, {0.2f, -0.2f}, {-0.2f, 0.2f}};
@@ -70,9 +70,9 @@ bool probe_is_wall(const float (&probe)[3])
     return walker_cell_code(probe[0], probe[1], probe[2]) == tile::wall;
 }
 
-bool probe_is_wall(float a, float b, float c, int axis, float shift)
+bool probe_is_wall(float x, float y, float k, int axis, float shift)
 {
-    float probe[3] = {a, b, c};
+    float probe[3] = {x, y, k};
     probe[axis] += shift;
     return probe_is_wall(probe);
 }
@@ -105,9 +105,9 @@ void cross_cells(unit_record& unit)
 
 }  // namespace
 
-uint8_t walker_cell_code(float u, float v, float w)
+uint8_t walker_cell_code(float x, float y, float k)
 {
-    const double floors[3] = {std::floor(double(u)), std::floor(double(v)), std::floor(double(w))};
+    const double floors[3] = {std::floor(double(x)), std::floor(double(y)), std::floor(double(k))};
     // A probe this far off (or not a number) is outside any stack.
     for (double f : floors)
         if (!(std::fabs(f) < 65536.0)) return 0;
@@ -116,26 +116,26 @@ uint8_t walker_cell_code(float u, float v, float w)
                          int64_t(unit.level) + int64_t(floors[2]));
 }
 
-void collide_walker(float a, float b, float c)
+void collide_walker(float x, float y, float k)
 {
     unit_record& unit = walker();
-    const float probe[3] = {a, b, c};
+    const float probe[3] = {x, y, k};
     for (const axis_rule& rule : axis_rules) {
         float& offset = offset_on(unit, rule.axis);
         const float p = probe[rule.axis];
         // Against a wall 0.3 behind or ahead: exactly 0.3 from its face.
-        if (probe_is_wall(a, b, c, rule.axis, -0.3f) && walker_cell_code(a, b, c) != tile::wall)
+        if (probe_is_wall(x, y, k, rule.axis, -0.3f) && walker_cell_code(x, y, k) != tile::wall)
             offset = offset + rule.sign * (0.3f - p);
         // Within 0.2 of it: a further 0.2 away.
-        if (probe_is_wall(a, b, c, rule.axis, -0.2f)) offset = offset + rule.sign * 0.2f;
-        if (probe_is_wall(a, b, c, rule.axis, 0.3f) && walker_cell_code(a, b, c) != tile::wall)
+        if (probe_is_wall(x, y, k, rule.axis, -0.2f)) offset = offset + rule.sign * 0.2f;
+        if (probe_is_wall(x, y, k, rule.axis, 0.3f) && walker_cell_code(x, y, k) != tile::wall)
             offset = offset - rule.sign * (p + 0.3f - 1.0f);
-        if (probe_is_wall(a, b, c, rule.axis, 0.2f)) offset = offset - rule.sign * 0.2f;
+        if (probe_is_wall(x, y, k, rule.axis, 0.2f)) offset = offset - rule.sign * 0.2f;
     }
     for (const diagonal_rule& rule : diagonal_rules) {
-        if (walker_cell_code(a + rule.da, b + rule.db, c) != tile::wall) continue;
-        unit.offset_x += rule.da;
-        unit.offset_y -= rule.db;
+        if (walker_cell_code(x + rule.dx, y + rule.dy, k) != tile::wall) continue;
+        unit.offset_x += rule.dx;
+        unit.offset_y -= rule.dy;
         return;
     }
 }

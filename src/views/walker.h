@@ -9,11 +9,12 @@
 // next cell where its offsets left 0..1.
 void move_walker();
 // Pushes the walker's offsets away from walls around the probe point
-// (a, b, c), which grows toward higher column, row and level numbers.
-void collide_walker(float a, float b, float c);
-// The tile code of the walker's cell shifted by the floors of u, v, w; 0 for
-// a cell outside the stack.
-uint8_t walker_cell_code(float u, float v, float w);
+// (x, y, k): column, row and level from the walker's cell, growing toward
+// higher numbers.
+void collide_walker(float x, float y, float k);
+// The tile code of the walker's cell shifted by the floors of x, y and k
+// (column, row, level); 0 for a cell outside the stack.
+uint8_t walker_cell_code(float x, float y, float k);
 // Keeps the overworld camera on a cell with a wall below it, putting it back
 // on the last such cell (and recentring the walker) when it is not.
 void check_ground();

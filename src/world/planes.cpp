@@ -7,11 +7,11 @@
 namespace {
 
 // Whether more than 50 cells of the block are mountain; stops counting as soon as that is settled.
-bool block_is_mountainous(int32_t level, int32_t first_x, int32_t first_y, int32_t side)
+bool block_is_mountainous(int32_t first_x, int32_t first_y, int32_t k, int32_t side)
 {
     int count = 0;
     for (int32_t y = first_y; y < first_y + side; ++y) {
-        const uint8_t* row = level_row(first_x, y, level, side);
+        const uint8_t* row = level_row(first_x, y, k, side);
         for (int32_t x = 0; x < side; ++x) {
             if (is_mountain(row[x]) && ++count > 50) return true;
         }
@@ -24,11 +24,11 @@ bool block_is_mountainous(int32_t level, int32_t first_x, int32_t first_y, int32
 void build_coarse_planes()
 {
     const int32_t side = game.world_size / 64;
-    for (int32_t level = 0; level < 3; ++level) {
+    for (int32_t k = 0; k < 3; ++k) {
         for (int32_t by = 0; by < 64; ++by) {
             for (int32_t bx = 0; bx < 64; ++bx) {
-                const bool mountainous = block_is_mountainous(level, side * bx, side * by, side);
-                game.world_planes[cell_index(bx, by, level + 10)] =
+                const bool mountainous = block_is_mountainous(side * bx, side * by, k, side);
+                game.world_planes[cell_index(bx, by, k + 10)] =
                     mountainous ? coarse_mountainous : coarse_open;
             }
         }
