@@ -7,9 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "art.h"
 #include "make_data.h"
 
 namespace {
@@ -17,8 +20,6 @@ namespace {
 constexpr rgb outline_colour{20, 16, 24};
 // The keyed blit also leaves out pure black, so no figure pixel may be 0,0,0.
 constexpr rgb black{0, 0, 0};
-
-using art = std::array<std::string_view, 16>;
 
 struct swatch {
     char symbol;
@@ -40,19 +41,23 @@ constexpr swatch palette[] = {
     {'X', {206, 110, 48}},  {'t', {40, 112, 104}},  {'T', {96, 188, 168}},  {'6', {42, 40, 48}},
 };
 
-constexpr bool rows_are_square(const art& rows)
-{
-    for (std::string_view row : rows)
-        if (row.size() != 16) return false;
-    return true;
-}
-
 rgb colour_of(char symbol)
 {
     for (const swatch& entry : palette)
         if (entry.symbol == symbol) return entry.colour;
-    std::fprintf(stderr, "make_data: no colour for symbol '%c'\n", symbol);
-    return {255, 255, 0};
+    throw std::invalid_argument(std::string("no colour for the symbol '") + symbol + "'");
+}
+
+// The art of a figure or an item: 16 x 16 palette symbols, '.' for the
+// background and ' ' for a pixel an overlay leaves as it is.
+const art& figure_art(std::string_view name)
+{
+    std::string symbols = ". ";
+    for (const swatch& entry : palette) symbols += entry.symbol;
+    const art& rows = load_art(name);
+    require_size(rows, 16, 16);
+    require_symbols(rows, symbols);
+    return rows;
 }
 
 // A swap is a string of symbol pairs "ab cd": a is drawn as b, c as d.
@@ -65,11 +70,12 @@ char swapped(char symbol, std::string_view swaps)
 
 // Paints the rows onto the picture; ' ' leaves a pixel as it is and '.'
 // clears it to the background, so the same function lays bases and overlays.
-void paint_art(canvas& picture, const art& rows, std::string_view swaps)
+void paint_art(canvas& picture, std::string_view name, std::string_view swaps)
 {
+    const art& rows = figure_art(name);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const char symbol = rows[size_t(y)][size_t(x)];
+            const char symbol = rows.rows[size_t(y)][size_t(x)];
             if (symbol == ' ') continue;
             picture.set(x, y, symbol == '.' ? key_colour : colour_of(swapped(symbol, swaps)));
         }
@@ -96,1193 +102,83 @@ canvas loud_checker(const char* folder, const std::string& name)
 
 // ---------------------------------------------------------------- the units
 
-// clang-format off
-constexpr art giant_rat = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    ".............i..",
-    ".....nn.......i.",
-    "....nin.nnnn..i.",
-    "...nnnnnnnnnn.i.",
-    "..nknnnnnnnnnni.",
-    ".innnnnnnnNnnn..",
-    "..nnnnnnnNNnnn..",
-    "....NNnnnnnnnn..",
-    "....5.5...5.5...",
-    "................",
-    "................",
-};
 
-constexpr art green_slime = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "......eeee......",
-    "....eeEEeeee....",
-    "...eeEEeeeeee...",
-    "..eeEeeeeeeeee..",
-    "..eeekeeeekeee..",
-    ".eeeekeeeekeeee.",
-    ".eeeeeeeeeeeeee.",
-    ".eeeeee22eeeee2.",
-    "..2eeeeeeeeee22.",
-    "..222222222222..",
-    "................",
-};
-
-constexpr art dog = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "...5n...........",
-    "...nnn..........",
-    "..nknnn.......n.",
-    ".NNnnnn......n..",
-    ".kNnnnnnnnnnnn..",
-    "...NnnnnnnnnnN..",
-    "....nnnnnnnnnn..",
-    "....nnNNNNnnnn..",
-    "....n5.....n5...",
-    "....n5.....n5...",
-    "................",
-    "................",
-};
-
-constexpr art gor_dog = {
-    "................",
-    "................",
-    "..K.K...........",
-    "..KKK...........",
-    ".KrKKK..........",
-    "GKKKKKK.........",
-    "wKKKKKgG......K.",
-    ".kgKKKGKKKKKK.K.",
-    "..aaaKKKKKKKKKK.",
-    "...KKKKKKKKKKK..",
-    "...KKKKKKKKKKK..",
-    "...KKKggggKKKK..",
-    "...KK......KK...",
-    "...KK......KK...",
-    "..wGw.....wGw...",
-    "................",
-};
-
-constexpr art serpent = {
-    "................",
-    "................",
-    "....eeee........",
-    "...eekeke.......",
-    "..reeeeee.......",
-    ".r..eEEe........",
-    ".....eEe........",
-    ".....eEe........",
-    "......eEe.......",
-    "....eeeeEee.....",
-    "...eEEEEEEEee...",
-    "..ee2e2e2e2eEe..",
-    ".eEEEEEEEEEEEe..",
-    ".e2e2e2e2e2e2e..",
-    "..eeeeeeeeeee...",
-    "................",
-};
-
-constexpr art fungus = {
-    "................",
-    "................",
-    ".....rrrrrr.....",
-    "...rrwrrrrrrr...",
-    "..rrrrrrrwwrrr..",
-    ".rrwwrrrrwwrrrr.",
-    ".rrwwrrrrrrrrwr.",
-    ".1rrrrrrwrrrrr1.",
-    "..111111111111..",
-    ".....WWWWWW.....",
-    ".....WkWWkW.....",
-    ".....WWWWWW.....",
-    "....WWWkkWWW....",
-    "....BWWWWWWB....",
-    "...BBBWWWWBBB...",
-    "................",
-};
-
-constexpr art goblin = {
-    "................",
-    "................",
-    "................",
-    ".....eeeee......",
-    ".ee.eeeeeee.ee..",
-    "..eeeyeeeyeee...",
-    "....eeeeeee.....",
-    ".....ewwwe......",
-    "...nnneeennn....",
-    "..e.nnnnnnn.eG..",
-    "..e.nnnnnnn.eG..",
-    "....nnnnnnn..G..",
-    ".....55.55......",
-    ".....ee.ee......",
-    "....eee.eee.....",
-    "................",
-};
-
-constexpr art nabos = {
-    "................",
-    "................",
-    "................",
-    "....W.....W.....",
-    "....WW...WW.....",
-    ".....rrrrr......",
-    "....rrRrrrr.....",
-    "....ryrrryr.....",
-    ".....rrrrr......",
-    ".....rwkwr......",
-    "...rrrrrrrrr....",
-    "..r.rrRrrrr.r...",
-    "....rrrrrrr..r..",
-    ".....rr.rr...rr.",
-    "....rrr.rrr.....",
-    "................",
-};
-
-constexpr art orc = {
-    "................",
-    "................",
-    "......zzzz..GG..",
-    ".....zzzzzz.GGG.",
-    ".....zrzzrz.GnG.",
-    "....zzzzzzzz.n..",
-    ".....zWzzWz..n..",
-    "...55zzzzzz55n..",
-    "..55n555555n5n..",
-    "..zz5nnnnnn5zn..",
-    "..zz.5nnnn5.zn..",
-    "..zz.555555..n..",
-    ".....KKK.KKK....",
-    ".....zzz.zzz....",
-    "....5555.5555...",
-    "................",
-};
-
-constexpr art beetle = {
-    "................",
-    ".....K....K.....",
-    "......K..K......",
-    "......KKKK......",
-    "...K.KKKKKK.K...",
-    "....KttTttTtK...",
-    ".....tTTKTTt....",
-    "..KKtTttKtTTtKK.",
-    "....tTttKttTt...",
-    "....tTttKttTt...",
-    "..KKtTttKttTtKK.",
-    "....tTttKttTt...",
-    ".....tTtKtTt....",
-    "...K.ttt.ttt.K..",
-    "..K..........K..",
-    "................",
-};
-
-constexpr art giant_spider = {
-    "................",
-    "................",
-    "..K..........K..",
-    "...K..4444..K...",
-    "....K444444K....",
-    ".KK..4rr4r4..KK.",
-    "...KK4p44p4KK...",
-    ".K...444444...K.",
-    "..KKK4pppp4KKK..",
-    ".K..4pppppp4..K.",
-    "...K4pp4ppp4K...",
-    "..K.4pppppp4.K..",
-    ".K...4pppp4...K.",
-    "......4444......",
-    "................",
-    "................",
-};
-
-constexpr art drius = {
-    "................",
-    ".....e.EE.e.....",
-    "...eeEEeeEEe....",
-    "..eEEeeeeeeEe...",
-    "..eeeNNNNNeee...",
-    "...eeNkNkNee....",
-    "....eNNNNNe.....",
-    "......NnN.......",
-    ".E..NNnnnNN..E..",
-    "..NN.NnnnN.NN...",
-    ".....NnnnN......",
-    ".....NnEnN......",
-    "......NnN.......",
-    ".....NnnnN......",
-    "...nnN...Nnn....",
-    "................",
-};
-
-constexpr art rust_monster = {
-    "................",
-    "...X........X...",
-    "..X.X......X.X..",
-    "...X.X....X.X...",
-    ".....X.xx.X.....",
-    "......xXXx......",
-    ".....xykkyx.....",
-    "....xXXXXXXx....",
-    "...xXxXXXXxXx...",
-    "..x.xXXXXXXx.x..",
-    "...xXxXXXXxXx...",
-    "....xXXXXXXx....",
-    "...x.xxXXxx.x...",
-    "..x...x..x...x..",
-    "................",
-    "................",
-};
-
-constexpr art giant_worm = {
-    "................",
-    "................",
-    ".....iiiii......",
-    "....iRRRRRi.....",
-    "...iRkwkwkRi....",
-    "...iRkkkkkRi....",
-    "...iRwkwkwRi....",
-    "....iRRRRRi.....",
-    ".....SiiiS......",
-    ".....iSSSi......",
-    "......SiiiS.....",
-    "......iSSSi.....",
-    ".....SiiiS......",
-    "..55nSSSSSn55...",
-    ".5nnnnnnnnnnnn5.",
-    "................",
-};
-
-constexpr art gelatinous_cube = {
-    "................",
-    "................",
-    "...CCCCCCCCCC...",
-    "..CccccccccccC..",
-    "..CcccccccccCc..",
-    "..CccWWWccccCc..",
-    "..CcWKWKWcccCc..",
-    "..CccWWWccccCc..",
-    "..CcccWcccccCc..",
-    "..CccccccGccCc..",
-    "..CcccccGcccCc..",
-    "..CccccGccccCc..",
-    "..CcccccccccCc..",
-    "..CccccccccccT..",
-    "...TTTTTTTTTT...",
-    "................",
-};
-
-constexpr art polar_bear = {
-    "................",
-    "................",
-    "................",
-    "...ww...........",
-    "..wwww..........",
-    ".wwkwwG.........",
-    "kwwwwwwGGwwww...",
-    ".wwwwwwwwwwwwww.",
-    "..Gwwwwwwwwwwww.",
-    "...wwwwwwwwwwwG.",
-    "...wwwGGGGwwwwG.",
-    "...wwG....wwG...",
-    "...wwG....wwG...",
-    "..GGG....GGG....",
-    "................",
-    "................",
-};
-
-constexpr art skeleton = {
-    "................",
-    "................",
-    "......WWWW......",
-    ".....WWWWWW.....",
-    ".....WKWWKW.....",
-    ".....WWWWWW.....",
-    "......WBWB......",
-    ".......WW.......",
-    "....WWWWWWWW....",
-    "...W...WW...W...",
-    "...W.WWWWWW.W...",
-    "...W...WW...W...",
-    "...W..WWWW..W...",
-    "......W..W......",
-    ".....WW..WW.....",
-    "................",
-};
-
-constexpr art skeleton_ogre = {
-    "................",
-    ".....WWWWWW.....",
-    "....WWWWWWWW....",
-    "....WKKWWKKW....",
-    "....WKrWWKrW....",
-    "....WWWBBWWW....",
-    ".....WBWBWB.....",
-    "..WWWWWWWWWWWW..",
-    ".WWW...WW...WWW.",
-    ".WW.WWWWWWWW.WW.",
-    ".WW....WW....WW.",
-    ".WW..WWWWWW..WW.",
-    "WWW...WWWW...WWW",
-    ".....WW..WW.....",
-    "....WWW..WWW....",
-    "................",
-};
-
-constexpr art mage = {
-    "................",
-    ".........p......",
-    "........pP...C..",
-    ".......ppP..CYC.",
-    "......pppP...C..",
-    ".....ppppPp..n..",
-    "....pppppPpp.n..",
-    "...AaaaaaaaaAn..",
-    ".....sksks...n..",
-    "...ppwwwwwppsn..",
-    "..pPppwwwppp.n..",
-    "..pPpppwpppp.n..",
-    "..pPppppppYp.n..",
-    ".ppPpYpppppp.n..",
-    "..AaaaaaaaaA.n..",
-    "................",
-};
-
-constexpr art dwarf = {
-    "................",
-    "................",
-    "................",
-    "......GGGG..GG..",
-    ".....GGGGGG.GnG.",
-    "....aaaaaaaa.n..",
-    ".....ssksks..n..",
-    "....OOOsssOOOn..",
-    "...xOOOOOOOOxs..",
-    "..xxxOOOOOOxxn..",
-    "..sxxxOOOOxxxn..",
-    "...xxxxOOxxx.n..",
-    "....xxaaaaxx....",
-    "....KKK..KKK....",
-    "...5555..5555...",
-    "................",
-};
-
-constexpr art minotaur = {
-    "................",
-    "..W..........W..",
-    "..WW........WW..",
-    "...WWn5555nWW...",
-    "....nnnnnnnn....",
-    "....nrnnnnrn.GG.",
-    ".....nnnnnn.GGGG",
-    ".....NkNNkN..nG.",
-    "...nnNNNNNNnn.n.",
-    "..nnnnnnnnnnnnn.",
-    "..nn.nnnnnn..n..",
-    "..NN.555555..n..",
-    ".....nnnnnn.....",
-    ".....nn..nn.....",
-    "....KKK..KKK....",
-    "................",
-};
-
-constexpr art floating_eye = {
-    "................",
-    "................",
-    ".....wwwwww.....",
-    "...wwwwwwwwww...",
-    "..wwwwwwwwwwwG..",
-    "..wwwruuuurwwG..",
-    ".wwwwuuuuuuwwGG.",
-    ".wwwruUkkuuuwwG.",
-    ".wwwwukkkkuwwwG.",
-    ".wwrwuukkuurwGG.",
-    "..wwwwuuuuwwwG..",
-    "..GwwwwwwwwwGG..",
-    "...GGwwwwwGGG...",
-    ".....GGGGGG.....",
-    "................",
-    "................",
-};
-
-constexpr art mage_eye = {
-    ".P...........P..",
-    ".Pp..P...P..pP..",
-    "..p..p...p..p...",
-    "...p.p...p.p....",
-    "....pppppppp....",
-    "...pppppppppp...",
-    "..ppPwwwwwwPpp..",
-    "..pPwwkkkwwwPp..",
-    "..pPwkkkkkwwPp..",
-    "..pPwwkkkwwwPp..",
-    "..ppPwwwwwwPpp..",
-    "...ppwkwkwkpp...",
-    "....pppppppp....",
-    ".....4pppp4.....",
-    "................",
-    "................",
-};
-
-constexpr art ogre = {
-    "................",
-    "......NNNN......",
-    ".....NNNNNN.....",
-    ".....NkNNkN.....",
-    ".....NNNNNN.....",
-    "......NWWN......",
-    "..nNNNNNNNNNNn..",
-    ".nNN5nnnnnn5NNn.",
-    ".NN.5nnnnnn5.NN.",
-    ".NN.nnnnnnnn.NN.",
-    ".NN.nnnnnnnn.55.",
-    ".NN.55555555.55.",
-    "....nnn..nnn.55.",
-    "....NNN..NNN.55.",
-    "...NNNN..NNNN...",
-    "................",
-};
-
-constexpr art medusa = {
-    "................",
-    "...e.e.e.e......",
-    "..eEeEeEeEe.....",
-    "..eeeeeeeeee....",
-    ".eeEZZZZZEee....",
-    "..e.ZkZZkZ.e....",
-    "....ZZZZZZ......",
-    ".....ZrrZ.......",
-    "....uuuuuu......",
-    "..Z.uuuuuu.Z....",
-    "..Z.uuuuuu.Z....",
-    "....eeeeeeE.....",
-    ".....eEeeeeEe...",
-    "......eeEeeeEe..",
-    "...........eEe..",
-    "................",
-};
-
-constexpr art mantis = {
-    "................",
-    "....E......E....",
-    ".....E....E.....",
-    "......eeee......",
-    ".....yeeeey.....",
-    "......eeee......",
-    ".E.....ee.....E.",
-    ".eE...eEEe...Ee.",
-    "..eE.eEeeEe.Ee..",
-    "...eeeEeeEeee...",
-    "......eEEe......",
-    "......eEEe......",
-    ".....eeEEee.....",
-    "....e..ee..e....",
-    "...e..e..e..e...",
-    "................",
-};
-
-constexpr art lich = {
-    "....a..a..a.....",
-    "....AaaAaaA.....",
-    "....aaaaaaa..P..",
-    ".....WWWWW..PCP.",
-    ".....WrWrW...P..",
-    ".....WWWWW...K..",
-    "....4WkWkW4..K..",
-    "...44444444.WK..",
-    "..444p444p44.K..",
-    "..44p444p444.K..",
-    "..4p444p4444.K..",
-    "..44444p4444.K..",
-    "..4p4444p444.K..",
-    ".44444p444444K..",
-    ".p4p4p4p4p4p4K..",
-    "................",
-};
-
-constexpr art dragon = {
-    "................",
-    "..........1.....",
-    ".........1r1....",
-    "........1rrr1...",
-    "...rr..1rrrrr1..",
-    "..rrkr1rrrrrrr1.",
-    ".Rrrrr.1rr1rrrr.",
-    ".RRrrr..1rrrrr..",
-    ".....rrrrrrrrr..",
-    "....rrOOOOrrrrr.",
-    "....rOOOOOrrr.rr",
-    "....rrOOOrrr...r",
-    ".....rr..rr...r.",
-    "....WrW.WrW..r..",
-    "................",
-    "................",
-};
-
-constexpr art dragon_hydra = {
-    "................",
-    "......eee.......",
-    "..ee..ekEe...ee.",
-    ".ekEe..eE..eEke.",
-    ".W.eE..eE..Ee.W.",
-    "....eE.eE.Ee....",
-    ".....eEeEeE.....",
-    "....eeEEEEee....",
-    "...eeEEEEEEee...",
-    "..eeEEyyyyEEee..",
-    "..eeEyyyyyyEee..",
-    "..eeeEyyyyEeeee.",
-    "...eeeeeeeee.ee.",
-    "...2e2....2e2...",
-    "..W2W......2W2..",
-    "................",
-};
-
-constexpr art dragon_basilic = {
-    "................",
-    "................",
-    "................",
-    ".....r.r.r......",
-    "....rrrrrr......",
-    "...yyyyyyyn.....",
-    "..yyrkyyyyyn....",
-    ".yyyyyyyyyyyn...",
-    ".OOy.yyyyyyyyn..",
-    ".O...nyyyyyyyyn.",
-    ".....yyyOOOyyyn.",
-    "....yy.n..yy.nyn",
-    "...yy..nn..yy...",
-    "...............n",
-    "................",
-    "................",
-};
-
-constexpr art fighter = {
-    "................",
-    ".............G..",
-    ".....GGGGG...G..",
-    "....GGGGGGG..G..",
-    "....GkssskG..G..",
-    ".....sssss...G..",
-    "...uuuuuuuuuaaa.",
-    "..uuuuuuuuuu.n..",
-    "..ssuuuuuuuus...",
-    ".rrRrruuuuuu....",
-    ".rRarrnnnnnn....",
-    ".rrRrruuuuuu....",
-    "..rrr.uu.uu.....",
-    ".....KKK.KKK....",
-    "....5555.5555...",
-    "................",
-};
-
-constexpr art cleric = {
-    "................",
-    "................",
-    ".....wwwwww.....",
-    "....wwsssssw....",
-    "....wskssksw....",
-    "....wssssssw.GG.",
-    "...wwwwwwwwww.nG",
-    "..wwwwwaawwwww.n",
-    "..sswwwaawwwwsn.",
-    "..wwaaaaaaawwn..",
-    "..wwwwwaawwwww..",
-    "..wwwwwaawwwww..",
-    "..wwwwwaawwwww..",
-    "..wwwwwwwwwwww..",
-    "..aaaaaaaaaaaa..",
-    "................",
-};
-
-constexpr art bandit = {
-    "................",
-    "................",
-    "......2222......",
-    ".....222222.....",
-    "....22ssss22....",
-    "....2skssks2....",
-    "....2KKKKKK2....",
-    "....2KKKKKK2....",
-    "...nn222222nn...",
-    "..nnnn2222nnnn..",
-    "..s.nnnnnnnn.s..",
-    "..G.n5a55a5n.G..",
-    "..G.nnnnnnnn.G..",
-    ".....55..55.....",
-    "....555..555....",
-    "................",
-};
-
-constexpr art pleidian = {
-    ".......Y........",
-    ".......C........",
-    "..C....C....C...",
-    "...C..cCc..C....",
-    "....ccCCCcc.....",
-    "....cCYYYCc.....",
-    ".YCCCCYUYCCCCY..",
-    "....cCYYYCc.....",
-    "....ccCCCcc.....",
-    "...C.cCCCc.C....",
-    "..C...cCc...C...",
-    ".......C........",
-    "......UCU.......",
-    "......U.U.......",
-    ".....U...U......",
-    "................",
-};
-
-// Skeleton variants: an overlay on the base skeleton plus a colour swap.
-constexpr art no_overlay = {
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-};
-
-constexpr art plain_bones_overlay = {
-    "                ",
-    "                ",
-    "                ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "            ggg ",
-    "             n  ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-};
-
-constexpr art zombie_overlay = {
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "    55555555    ",
-    "   W5n5nn5n5W   ",
-    "   W5nnnnnn5W   ",
-    "   W.5n55n5.W   ",
-    "   W.5n5n5n.W   ",
-    "      ZZ ZZ     ",
-    "     5ZZ ZZ5    ",
-    "                ",
-};
-
-constexpr art wounded_zombie_overlay = {
-    "                ",
-    "                ",
-    "      r         ",
-    "     r          ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "    55555555    ",
-    "   W5n5rr5n5.   ",
-    "   W5nnrnnn5.   ",
-    "   W.5r55n5..   ",
-    "   r.5n5n5n..   ",
-    "      Z. ZZ     ",
-    "     5r. ZZ5    ",
-    "                ",
-};
-
-constexpr art sturdy_overlay = {
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "      WWWW      ",
-    "  WWWWWWWWWWWW  ",
-    "  W          55 ",
-    " nnn         55 ",
-    " nNn          n ",
-    " nnn          n ",
-    "      WW  WW    ",
-    "     WWW  WWW   ",
-    "                ",
-};
-
-constexpr art monster_overlay = {
-    "                ",
-    "   B        B   ",
-    "   BB      BB   ",
-    "                ",
-    "                ",
-    "                ",
-    "     WkWkWkW    ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "  WW        WW  ",
-    "  W W      W W  ",
-    "                ",
-    "                ",
-    "                ",
-};
-
-constexpr art brave_overlay = {
-    "                ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "             G  ",
-    "            aaa ",
-    "            Wn  ",
-    "  uuu        W  ",
-    " uuYuu          ",
-    " uYYYu          ",
-    " uuYuu          ",
-    "  uuu           ",
-    "                ",
-    "                ",
-};
-
-constexpr art floating_overlay = {
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "  CW.WBWWBW.WC  ",
-    "  CW.WWWWWW.WC  ",
-    "   C..BWWB..C   ",
-    "    .CCCCCC.    ",
-    "    .CCCCCC.    ",
-    "   ..C.CC.C..   ",
-    "    C...C..C    ",
-};
-
-constexpr art fire_overlay = {
-    "       o  o     ",
-    "    o oOooOo    ",
-    "     oOyOOyOo   ",
-    "     oOOOOOOo   ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "  o          o  ",
-    " oOo        oOo ",
-    "  y          y  ",
-    "                ",
-    "                ",
-    "                ",
-};
-
-constexpr art armored_overlay = {
-    "                ",
-    "      gggg      ",
-    "     gGGGGg     ",
-    "     gGGGGg     ",
-    "     gkGGkg     ",
-    "     gWWWWg     ",
-    "     gWBBWg     ",
-    "                ",
-    "   gGGGGGGGGg   ",
-    "   g.GGGGGG.g   ",
-    "   W.GgGGgG.W   ",
-    "   W..GGGG..W   ",
-    "   W..gggg..W   ",
-    "     gg  gg     ",
-    "    ggg  ggg    ",
-    "                ",
-};
-
-constexpr art warrior_overlay = {
-    "          G     ",
-    " W     ... GG   ",
-    " WW   gggg.GGG  ",
-    "  Wggggggggnn   ",
-    "     g    n     ",
-    "          n     ",
-    "         n      ",
-    "        n       ",
-    "       n        ",
-    "      n         ",
-    "     n          ",
-    "    n           ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-};
-
-constexpr art evil_overlay = {
-    "     444444     ",
-    "    44444444    ",
-    "    44    44    ",
-    "   44      44   ",
-    "   4        4   ",
-    "   4        4   ",
-    "   44      44   ",
-    "   444    444 G ",
-    "  444444444444GG",
-    "  4.4      4.4n ",
-    "  4.4      4.n  ",
-    "  4.4      4n   ",
-    "  4.4      n4   ",
-    "  4444444n444   ",
-    " 4444444n44444  ",
-    "                ",
-};
-
-// Elementals: three sizes of each kind, the strongest with the hottest core.
-constexpr art fire_small = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "........o.......",
-    ".......oo.......",
-    "......oOo..o....",
-    ".....oOOo.oo....",
-    ".....oOOOoOo....",
-    "....roOyyOOor...",
-    "....rOykyykOr...",
-    "....rOyyyyyOr...",
-    "....roOyyyOor...",
-    ".....rroooorr...",
-    "......rrrrr.....",
-    "................",
-};
-
-constexpr art fire_medium = {
-    "................",
-    "................",
-    ".......o........",
-    "......oo...o....",
-    "..o...oOo..oo...",
-    "..oo.oOOo.oOo...",
-    "..oOooOyOooOo.o.",
-    "...oOOyyyOOOooo.",
-    "...roOykyykOOo..",
-    "..rroOyyyyyOorr.",
-    ".rOorOyYYYyOrOr.",
-    ".ro.roOyyyOor.o.",
-    "....roOyyyOor...",
-    "....rroOOOorr...",
-    ".....rrrrrrr....",
-    "................",
-};
-
-constexpr art fire_large = {
-    "......o...o.....",
-    "...o..oo.oo..o..",
-    "...oo.oOooO.oo..",
-    "..oOo.oOOOOooO..",
-    "..oOOooOYYOOOo..",
-    "...oOOOYYYYOo...",
-    ".o.roOYwwwYOor.o",
-    ".oorOYkwwwkYOroo",
-    ".oOrOYwwwwwYOrO.",
-    "..rrOYYwwwYYOrr.",
-    "...roOYYYYYOor..",
-    "...rroOYYYOorr..",
-    "....rroOOOorr...",
-    "....1rroooorr1..",
-    ".....11rrrr11...",
-    "................",
-};
-
-constexpr art water_small = {
-    "................",
-    "................",
-    "................",
-    "................",
-    ".......u........",
-    ".......u........",
-    "......uUu.......",
-    "......uUu.......",
-    ".....uUUuu......",
-    "....uUCuuuu.....",
-    "....uUkuukuu....",
-    "....uuuuuuuu....",
-    "....3uuuuuu3....",
-    ".....33uu33.....",
-    "......3333......",
-    "................",
-};
-
-constexpr art water_medium = {
-    "................",
-    "................",
-    "................",
-    "......UUUU......",
-    "....UUuuuuUU....",
-    "...Uuuuuuuuuu...",
-    "...uuCkuukCuu...",
-    "...uuuuuuuuuu...",
-    ".Uu.uuu33uuu.uU.",
-    ".uu.uuuuuuuu.uu.",
-    "..uuuuuuuuuuuu..",
-    "....uuUuuUuu....",
-    "...uuUuuuuUuu...",
-    "..UuuuuuuuuuuU..",
-    ".UUwUUwUUwUUwUU.",
-    "................",
-};
-
-constexpr art water_large = {
-    "................",
-    ".....wwwwww.....",
-    "...wwUUUUUUww...",
-    "..wUUuuuuuuUUw..",
-    ".wUuuuuuuuuuuUw.",
-    ".wUuuCkuukCuuUw.",
-    ".Uuuuuuuuuuuuuu.",
-    "..uuuuu33uuuuu..",
-    "w.Uuuuuuuuuuu.Uw",
-    "wU.uuuUuuUuuu.U.",
-    ".uuuuuuuuuuuuuu.",
-    "...uuuuUUuuuu...",
-    "..uuuUuuuuUuuu..",
-    ".UuuuuuuuuuuuuU.",
-    "wwUwwUwwUwwUwwUw",
-    "................",
-};
-
-constexpr art earth_small = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "......gggg......",
-    "....ggGGGgnn....",
-    "...gGGgggggnn...",
-    "...gGOgggOgnn...",
-    "...gggggggggn...",
-    "..nggggggggggn..",
-    "..nnnggggggnnn..",
-    "...nnnnnnnnnn...",
-    "................",
-};
-
-constexpr art earth_medium = {
-    "................",
-    "................",
-    "................",
-    ".....NNNNN......",
-    "....NNnnnnN.....",
-    "....NOnnOnn.....",
-    "....nnnnnnn.....",
-    "..NNn5nnn5nNN...",
-    ".NNnnNNnnNNnnnN.",
-    ".Nnn.nnnnnnn.nnN",
-    ".nn5.5nnnnn5.5nn",
-    ".nn..nnnnnnn..n.",
-    ".....nnn.nnn....",
-    "....Nnn...nnN...",
-    "...NNnn...nnNN..",
-    "................",
-};
-
-constexpr art earth_large = {
-    "................",
-    "....eeggggee....",
-    "...eGGGggGGGe...",
-    "...gGOOggOOGg...",
-    "...ggggggggggg..",
-    "..eGggKKKKgggGe.",
-    ".gGGggggggggGGGg",
-    "gGGgggGGGgggggGg",
-    "gGg.ggggggggg.Gg",
-    "ggg.gGgggggGg.gg",
-    "GGg.ggggeggggg.g",
-    "gg..ggggggggg.gg",
-    "....gggg.gggg...",
-    "...gGgg...ggGg..",
-    "..eggggg.gggge..",
-    "................",
-};
-
-constexpr art air_small = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "......GGG.......",
-    "....GGwwwGG.....",
-    "...GwwwwwwwG....",
-    "..GwwuwwwuwwG...",
-    "..GwwwwwwwwwG...",
-    "...GGwCwGwCG....",
-    ".....C...C......",
-    "....C.....C.....",
-    "................",
-};
-
-constexpr art air_medium = {
-    "................",
-    "................",
-    "..UUUUUUUUUUU...",
-    ".UwwwwwwwwwwwU..",
-    "..UUUwwwwwUUUU..",
-    "...UwwkwwkwwU...",
-    "....UUUwwwUU....",
-    ".....UwwwwU.....",
-    "......UUwwU.....",
-    ".....UwwUU......",
-    "......UwU.......",
-    ".......UwU......",
-    "........U.......",
-    ".......U........",
-    "................",
-    "................",
-};
-
-constexpr art air_large = {
-    ".UUUUUUUUUUUUU..",
-    "UwwwwwwwwwwwwwU.",
-    ".UUUwwwwwwwwUUUU",
-    "...UwwkwwwkwwU..",
-    "y...UUwwwwwUUU..",
-    ".y...UwwwwwwU...",
-    "..yy..UUUwwU..G.",
-    "...y..UwwwwU....",
-    "....y..UUwwU....",
-    "G......UwwUU....",
-    "......UwwU......",
-    ".......UwU......",
-    "......UwU.......",
-    ".......UU....G..",
-    "........U.......",
-    "................",
-};
-// clang-format on
-
+// A figure is its base art with an overlay ("" for none) painted over it, the
+// base's symbols swapped first. The skeletons are variants of one drawing, the
+// elementals three sizes of each kind, the strongest with the hottest core.
 struct figure {
     std::string_view name;
-    const art* base;
-    const art* overlay;
+    std::string_view base;
+    std::string_view overlay;
     std::string_view swaps;
 };
 
 constexpr figure figures[] = {
-    {"unit_giant_rat", &giant_rat, &no_overlay, ""},
-    {"unit_green_slime", &green_slime, &no_overlay, ""},
-    {"unit_dog", &dog, &no_overlay, ""},
-    {"unit_serpent", &serpent, &no_overlay, ""},
-    {"unit_serpent_fire", &serpent, &no_overlay, "er EO 21 ky"},
-    {"unit_fungus", &fungus, &no_overlay, ""},
-    {"unit_goblin", &goblin, &no_overlay, ""},
-    {"unit_nabos", &nabos, &no_overlay, ""},
-    {"unit_orc_b", &orc, &no_overlay, ""},
-    {"unit_beatle", &beetle, &no_overlay, ""},
-    {"unit_beatle_fire", &beetle, &no_overlay, "tr TO K1"},
-    {"unit_gor_dog", &gor_dog, &no_overlay, ""},
-    {"unit_giant_spider", &giant_spider, &no_overlay, ""},
-    {"unit_drius", &drius, &no_overlay, ""},
-    {"unit_rust_monster", &rust_monster, &no_overlay, ""},
-    {"unit_giant_worm", &giant_worm, &no_overlay, ""},
-    {"unit_gelatinous_cube", &gelatinous_cube, &no_overlay, ""},
-    {"unit_polar_geer", &polar_bear, &no_overlay, ""},
-    {"unit_squeletton", &skeleton, &plain_bones_overlay, ""},
-    {"unit_squeletton_zombi", &skeleton, &zombie_overlay, "WZ Bz Ky"},
-    {"unit_squeletton_zombi_wounded", &skeleton, &wounded_zombie_overlay, "WZ Bz Ky"},
-    {"unit_squeletton_sturdy", &skeleton, &sturdy_overlay, ""},
-    {"unit_squeletton_monster", &skeleton, &monster_overlay, "WG BK Kr"},
-    {"unit_squeletton_brave", &skeleton, &brave_overlay, "Ku"},
-    {"unit_squeletton_floating", &skeleton, &floating_overlay, "Kc"},
-    {"unit_squeletton_fire", &skeleton, &fire_overlay, "WO Bo Ky"},
-    {"unit_squeletton_ogre", &skeleton_ogre, &no_overlay, ""},
-    {"unit_squeletton_armored", &skeleton, &armored_overlay, ""},
-    {"unit_squeletton_warrior", &skeleton, &warrior_overlay, "Kr"},
-    {"unit_squeletton_evil", &skeleton, &evil_overlay, "Kr"},
-    {"unit_mage", &mage, &no_overlay, ""},
-    {"unit_dwarf", &dwarf, &no_overlay, ""},
-    {"unit_minotor", &minotaur, &no_overlay, ""},
-    {"unit_floating_eye", &floating_eye, &no_overlay, ""},
-    {"unit_mage_eye", &mage_eye, &no_overlay, ""},
-    {"unit_ogre", &ogre, &no_overlay, ""},
-    {"unit_medusa", &medusa, &no_overlay, ""},
-    {"unit_mantis", &mantis, &no_overlay, ""},
-    {"unit_lich", &lich, &no_overlay, ""},
-    {"unit_dragon", &dragon, &no_overlay, ""},
-    {"unit_dragon_hydra", &dragon_hydra, &no_overlay, ""},
-    {"unit_dragon_basilic", &dragon_basilic, &no_overlay, "yz Oy n2"},
-    {"unit_fire", &fire_small, &no_overlay, ""},
-    {"unit_fire_fire", &fire_medium, &no_overlay, ""},
-    {"unit_fire_fire_fire", &fire_large, &no_overlay, ""},
-    {"unit_water", &water_small, &no_overlay, ""},
-    {"unit_water_water", &water_medium, &no_overlay, ""},
-    {"unit_water_water_water", &water_large, &no_overlay, "uc UC 3t"},
-    {"unit_earth", &earth_small, &no_overlay, ""},
-    {"unit_earth_earth", &earth_medium, &no_overlay, ""},
-    {"unit_earth_earth_earth", &earth_large, &no_overlay, ""},
-    {"unit_air", &air_small, &no_overlay, ""},
-    {"unit_air_air", &air_medium, &no_overlay, ""},
-    {"unit_air_air_air", &air_large, &no_overlay, ""},
-    {"unit_fighter", &fighter, &no_overlay, ""},
-    {"unit_cleric", &cleric, &no_overlay, ""},
-    {"unit_bandit", &bandit, &no_overlay, ""},
-    {"unit_pleidian", &pleidian, &no_overlay, ""},
+    {"unit_giant_rat", "units/giant_rat", "", ""},
+    {"unit_green_slime", "units/green_slime", "", ""},
+    {"unit_dog", "units/dog", "", ""},
+    {"unit_serpent", "units/serpent", "", ""},
+    {"unit_serpent_fire", "units/serpent", "", "er EO 21 ky"},
+    {"unit_fungus", "units/fungus", "", ""},
+    {"unit_goblin", "units/goblin", "", ""},
+    {"unit_nabos", "units/nabos", "", ""},
+    {"unit_orc_b", "units/orc", "", ""},
+    {"unit_beatle", "units/beetle", "", ""},
+    {"unit_beatle_fire", "units/beetle", "", "tr TO K1"},
+    {"unit_gor_dog", "units/gor_dog", "", ""},
+    {"unit_giant_spider", "units/giant_spider", "", ""},
+    {"unit_drius", "units/drius", "", ""},
+    {"unit_rust_monster", "units/rust_monster", "", ""},
+    {"unit_giant_worm", "units/giant_worm", "", ""},
+    {"unit_gelatinous_cube", "units/gelatinous_cube", "", ""},
+    {"unit_polar_geer", "units/polar_bear", "", ""},
+    {"unit_squeletton", "units/skeleton", "units/plain_bones_overlay", ""},
+    {"unit_squeletton_zombi", "units/skeleton", "units/zombie_overlay", "WZ Bz Ky"},
+    {"unit_squeletton_zombi_wounded", "units/skeleton", "units/wounded_zombie_overlay", "WZ Bz Ky"},
+    {"unit_squeletton_sturdy", "units/skeleton", "units/sturdy_overlay", ""},
+    {"unit_squeletton_monster", "units/skeleton", "units/monster_overlay", "WG BK Kr"},
+    {"unit_squeletton_brave", "units/skeleton", "units/brave_overlay", "Ku"},
+    {"unit_squeletton_floating", "units/skeleton", "units/floating_overlay", "Kc"},
+    {"unit_squeletton_fire", "units/skeleton", "units/fire_overlay", "WO Bo Ky"},
+    {"unit_squeletton_ogre", "units/skeleton_ogre", "", ""},
+    {"unit_squeletton_armored", "units/skeleton", "units/armored_overlay", ""},
+    {"unit_squeletton_warrior", "units/skeleton", "units/warrior_overlay", "Kr"},
+    {"unit_squeletton_evil", "units/skeleton", "units/evil_overlay", "Kr"},
+    {"unit_mage", "units/mage", "", ""},
+    {"unit_dwarf", "units/dwarf", "", ""},
+    {"unit_minotor", "units/minotaur", "", ""},
+    {"unit_floating_eye", "units/floating_eye", "", ""},
+    {"unit_mage_eye", "units/mage_eye", "", ""},
+    {"unit_ogre", "units/ogre", "", ""},
+    {"unit_medusa", "units/medusa", "", ""},
+    {"unit_mantis", "units/mantis", "", ""},
+    {"unit_lich", "units/lich", "", ""},
+    {"unit_dragon", "units/dragon", "", ""},
+    {"unit_dragon_hydra", "units/dragon_hydra", "", ""},
+    {"unit_dragon_basilic", "units/dragon_basilic", "", "yz Oy n2"},
+    {"unit_fire", "units/fire_small", "", ""},
+    {"unit_fire_fire", "units/fire_medium", "", ""},
+    {"unit_fire_fire_fire", "units/fire_large", "", ""},
+    {"unit_water", "units/water_small", "", ""},
+    {"unit_water_water", "units/water_medium", "", ""},
+    {"unit_water_water_water", "units/water_large", "", "uc UC 3t"},
+    {"unit_earth", "units/earth_small", "", ""},
+    {"unit_earth_earth", "units/earth_medium", "", ""},
+    {"unit_earth_earth_earth", "units/earth_large", "", ""},
+    {"unit_air", "units/air_small", "", ""},
+    {"unit_air_air", "units/air_medium", "", ""},
+    {"unit_air_air_air", "units/air_large", "", ""},
+    {"unit_fighter", "units/fighter", "", ""},
+    {"unit_cleric", "units/cleric", "", ""},
+    {"unit_bandit", "units/bandit", "", ""},
+    {"unit_pleidian", "units/pleidian", "", ""},
 };
-
-constexpr bool all_figures_square()
-{
-    for (const figure& entry : figures)
-        if (!rows_are_square(*entry.base) || !rows_are_square(*entry.overlay)) return false;
-    return true;
-}
-static_assert(all_figures_square(), "every row of a figure is 16 symbols");
 
 canvas draw_figure(const figure& entry)
 {
     canvas picture(16, 16, key_colour);
-    paint_art(picture, *entry.base, entry.swaps);
-    paint_art(picture, *entry.overlay, "");
+    paint_art(picture, entry.base, entry.swaps);
+    if (!entry.overlay.empty()) paint_art(picture, entry.overlay, "");
     return finish_figure(picture);
 }
 
@@ -1549,160 +445,25 @@ canvas draw_hafted(const hafted_look& look)
     return finish_figure(picture);
 }
 
-// clang-format off
-constexpr art potion = {
-    "................",
-    "................",
-    "......nnnn......",
-    "......nNNn......",
-    ".......GG.......",
-    ".......wG.......",
-    "......GwGG......",
-    ".....GwrrrG.....",
-    "....GwRrrrrG....",
-    "...GwRRrrrrrG...",
-    "...GwRrrrrrrG...",
-    "...GrrrrrrrrG...",
-    "...G1rrrrrr1G...",
-    "....G11rr11G....",
-    ".....GGGGGG.....",
-    "................",
-};
-
-constexpr art robe = {
-    "................",
-    "................",
-    ".....u3333u.....",
-    "....uUu33uuu....",
-    "...uUuu33uuuu...",
-    "..uUuuu33uuuuu..",
-    ".uUuu.u33u.uuuu.",
-    ".uUu..u33u..uu3.",
-    ".aaa..aaaa..aaa.",
-    "......u33u......",
-    ".....uUu3uu.....",
-    ".....uUu3uu.....",
-    "....uUuu3uuu....",
-    "....uUuu3uuu3...",
-    "...aaaaaaaaaa...",
-    "................",
-};
-
-constexpr art bag = {
-    "................",
-    "................",
-    ".....n....n.....",
-    "......nnnn......",
-    ".......aa.......",
-    "......NnnN......",
-    ".....NnnnnN.....",
-    "....NNnnnnnn....",
-    "...NNnnnnnnnn...",
-    "...Nnnnnnnnnn5..",
-    "..NNnnnnnnnnn5..",
-    "..Nnnnnnnnnnn5..",
-    "..Nnnnnnnnnn55..",
-    "...5nnnnnnn55...",
-    "....55555555....",
-    "................",
-};
-
-constexpr art socket = {
-    "................",
-    "................",
-    "................",
-    "......GGGG......",
-    "....GGwwwwGG....",
-    "...GwGggggGgg...",
-    "...GwgK66Kggg...",
-    "..GwgK6666Kggg..",
-    "..GwgK6666Kggg..",
-    "..GGgK6666Kggg..",
-    "...GgKK66KKgg...",
-    "...ggggKKgggg...",
-    "....gggggggg....",
-    "......gggg......",
-    "................",
-    "................",
-};
-
-// The top-left corner of an ornamental frame; the other three are mirrors.
-constexpr art frame_corner = {
-    ".AAAAAAAAAAAAAA.",
-    "AaaaaaaaaaaaaaaA",
-    "AaAAAAAAAAAAAAA.",
-    "AaA..AaaA.......",
-    "AaA.AaAAaA......",
-    "AaA.AaA.aA......",
-    "AaAAaaA.A.......",
-    "AaAaAA..........",
-    "AaA.............",
-    "AaA.............",
-    "AaA.............",
-    "AaA.............",
-    "AaA.............",
-    "AaA.............",
-    "AaA.............",
-    ".A..............",
-};
-
-constexpr art cuirass = {
-    "................",
-    "................",
-    "....mm....mm....",
-    "...mmmm..mmmm...",
-    "..mmmmmmmmmmmm..",
-    "..mmmmmmmmmmmm..",
-    "..mmmmmmmmmmmm..",
-    "...mmmmmmmmmm...",
-    "...mmmmmmmmmm...",
-    "...mmmmmmmmmm...",
-    "...mmmmmmmmmm...",
-    "...mmmmmmmmmm...",
-    "...mmmmmmmmmm...",
-    "....mmmmmmmm....",
-    "................",
-    "................",
-};
-
-constexpr art full_plate = {
-    "................",
-    "................",
-    "....mm....mm....",
-    ".ttmmmm..mmmmtt.",
-    "tttmmmmmmmmmmttt",
-    "tttmmmmmmmmmmttt",
-    ".t.mmmmmmmmmm.t.",
-    "...mmmmmmmmmm...",
-    "...mmmmmmmmmm...",
-    "...tttttttttt...",
-    "...mmmmmmmmmm...",
-    "...mmmmmmmmmm...",
-    "..tttmmmmmmttt..",
-    "..tttmmmmmmttt..",
-    "..ttt......ttt..",
-    "................",
-};
-// clang-format on
 
 enum class armour_pattern { leather, studs, rings, scales, plate, runes };
 
 struct armour_look {
     std::string_view name;
-    const art* shape;
+    std::string_view shape;  // art of 'm' (the metal or leather), 't' (trim) and '.'
     armour_pattern pattern;
     rgb base;
     rgb trim;
 };
 
 constexpr armour_look armours[] = {
-    {"item_leather_armor", &cuirass, armour_pattern::leather, {146, 92, 50}, {96, 58, 30}},
-    {"item_studded_leather_armor", &cuirass, armour_pattern::studs, {146, 92, 50}, {96, 58, 30}},
-    {"item_chain_mail", &cuirass, armour_pattern::rings, {150, 154, 166}, {96, 98, 110}},
-    {"item_scale_armor_b", &cuirass, armour_pattern::scales, {120, 150, 120}, {70, 96, 74}},
-    {"item_plate_armor", &cuirass, armour_pattern::plate, {176, 182, 196}, {112, 116, 130}},
-    {"item_full_plate_armor", &full_plate, armour_pattern::plate, {176, 182, 196}, gold},
-    {"item_magic_armor", &full_plate, armour_pattern::runes, {110, 70, 190}, glow},
+    {"item_leather_armor", "items/cuirass", armour_pattern::leather, {146, 92, 50}, {96, 58, 30}},
+    {"item_studded_leather_armor", "items/cuirass", armour_pattern::studs, {146, 92, 50}, {96, 58, 30}},
+    {"item_chain_mail", "items/cuirass", armour_pattern::rings, {150, 154, 166}, {96, 98, 110}},
+    {"item_scale_armor_b", "items/cuirass", armour_pattern::scales, {120, 150, 120}, {70, 96, 74}},
+    {"item_plate_armor", "items/cuirass", armour_pattern::plate, {176, 182, 196}, {112, 116, 130}},
+    {"item_full_plate_armor", "items/full_plate", armour_pattern::plate, {176, 182, 196}, gold},
+    {"item_magic_armor", "items/full_plate", armour_pattern::runes, {110, 70, 190}, glow},
 };
 
 rgb armour_colour(const armour_look& look, int x, int y)
@@ -1723,54 +484,49 @@ rgb armour_colour(const armour_look& look, int x, int y)
 
 canvas draw_armour(const armour_look& look)
 {
+    const art& shape = load_art(look.shape);
+    require_size(shape, 16, 16);
+    require_symbols(shape, ".mt");
     canvas picture(16, 16, key_colour);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const char symbol = (*look.shape)[size_t(y)][size_t(x)];
+            const char symbol = shape.rows[size_t(y)][size_t(x)];
             if (symbol == 'm') picture.set(x, y, armour_colour(look, x, y));
             if (symbol == 't')
                 picture.set(x, y,
                             look.pattern == armour_pattern::runes ? shade(look.base, 40)
                                                                   : shade(look.base, 20));
         }
-    if (look.shape == &full_plate)
+    if (look.shape == "items/full_plate")
         for (int x = 3; x < 13; ++x) picture.set(x, 9, look.trim);
     return finish_figure(picture);
 }
 
 struct art_item {
     std::string_view name;
-    const art* rows;
+    std::string_view drawing;
     std::string_view swaps;
 };
 
 constexpr art_item art_items[] = {
-    {"item_potion_red", &potion, ""},
-    {"item_potion_green", &potion, "re RE 12"},
-    {"item_potion_blue", &potion, "ru RU 13"},
-    {"item_potion_yellow", &potion, "ry RY 1a"},
-    {"item_potion_white", &potion, "rw RC 1W"},
-    {"item_blue_robe", &robe, ""},
-    {"item_red_robe", &robe, "ur UR 31"},
-    {"item_gray_robe", &robe, "ug UG 3K aw"},
-    {"item_bag", &bag, ""},
-    {"item_blue_bag", &bag, "nu NU 53"},
-    {"socket", &socket, ""},
+    {"item_potion_red", "items/potion", ""},
+    {"item_potion_green", "items/potion", "re RE 12"},
+    {"item_potion_blue", "items/potion", "ru RU 13"},
+    {"item_potion_yellow", "items/potion", "ry RY 1a"},
+    {"item_potion_white", "items/potion", "rw RC 1W"},
+    {"item_blue_robe", "items/robe", ""},
+    {"item_red_robe", "items/robe", "ur UR 31"},
+    {"item_gray_robe", "items/robe", "ug UG 3K aw"},
+    {"item_bag", "items/bag", ""},
+    {"item_blue_bag", "items/bag", "nu NU 53"},
+    {"socket", "items/socket", ""},
 };
-
-constexpr bool all_items_square()
-{
-    for (const art_item& entry : art_items)
-        if (!rows_are_square(*entry.rows)) return false;
-    return rows_are_square(frame_corner) && rows_are_square(cuirass) && rows_are_square(full_plate);
-}
-static_assert(all_items_square(), "every row of an item is 16 symbols");
 
 // Corner n of a frame: 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left.
 canvas draw_frame_corner(int corner)
 {
     canvas upright(16, 16, key_colour);
-    paint_art(upright, frame_corner, "");
+    paint_art(upright, "items/frame_corner", "");
     canvas picture(16, 16, key_colour);
     const bool flip_x = corner == 2 || corner == 3, flip_y = corner == 3 || corner == 4;
     for (int y = 0; y < 16; ++y)
@@ -1798,7 +554,7 @@ canvas draw_item_picture(const std::string& name)
     for (const art_item& entry : art_items)
         if (entry.name == name) {
             canvas picture(16, 16, key_colour);
-            paint_art(picture, *entry.rows, entry.swaps);
+            paint_art(picture, entry.drawing, entry.swaps);
             return finish_figure(picture);
         }
     constexpr std::string_view corners[] = {"alleviated_corner1", "alleviated_corner2", "alleviated_corner3",

@@ -2,10 +2,13 @@
 # The default world is drawn byte for byte as recorded: the generator writes
 # into a fresh folder, and every file it writes must be in the list of
 # checksums with the same sha256, and every file of the list must be written.
-# default_world_test.sh MAKE_DATA CHECKSUMS
+# Then a copy of the art folder is spoilt one fault at a time: the generator
+# must fail, naming the file and the line.
+# default_world_test.sh MAKE_DATA CHECKSUMS ART_FOLDER
 set -euo pipefail
 make_data=$1
 checksums=$(realpath "$2")
+art=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -27,8 +30,29 @@ while read -r line; do
     fail "another picture or map than recorded: ${line%: FAILED}"
 done < <(cd "$work/world" && sha256sum --check --quiet "$checksums" 2>/dev/null | grep ': FAILED$' || true)
 
+# A fault in the art: the file, a sed script that makes it, and the message.
+while IFS=$'\t' read -r file spoil message; do
+    rm -rf "$work/art" "$work/spoilt"
+    cp -r "$art" "$work/art"
+    if [ "$spoil" = delete ]; then rm "$work/art/$file"; else sed -i "$spoil" "$work/art/$file"; fi
+    if "$make_data" "$work/spoilt" "$work/art" 2>"$work/error"; then
+        fail "$file ($spoil) was drawn all the same"
+    elif ! grep -qxF "make_data: $work/art/$message" "$work/error"; then
+        fail "$file ($spoil): expected '$message', got '$(cat "$work/error")'"
+    fi
+done <<'CASES'
+units/dog.txt	3s/|$//	units/dog.txt:3: a row is written between two '|'
+units/dog.txt	5s/^|/|j/; 5s/.|$/|/	units/dog.txt:5: the symbol 'j' stands for no colour here
+units/dog.txt	7s/^|./|/	units/dog.txt:7: the row has 15 symbols, the first row 16
+units/dog.txt	6s/^/\n/	units/dog.txt:6: a row is written between two '|'
+units/orc.txt	16d	units/orc.txt: the art is 16 x 15, its picture 16 x 16
+units/orc.txt	/|/d	units/orc.txt: the art file has no rows
+items/bag.txt	delete	items/bag.txt: cannot read the art file
+items/cuirass.txt	4s/m/n/	items/cuirass.txt:4: the symbol 'n' stands for no colour here
+CASES
+
 if ((failures)); then
     echo "default_world: $failures differences"
     exit 1
 fi
-echo "default_world: $(wc -l <"$work/listed") files as recorded"
+echo "default_world: $(wc -l <"$work/listed") files as recorded, every fault of the art named"
