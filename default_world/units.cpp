@@ -102,7 +102,6 @@ canvas loud_checker(const char* folder, const std::string& name)
 
 // ---------------------------------------------------------------- the units
 
-
 // A figure is its base art with an overlay ("" for none) painted over it, the
 // base's symbols swapped first. The skeletons are variants of one drawing, the
 // elementals three sizes of each kind, the strongest with the hottest core.
@@ -444,7 +443,6 @@ canvas draw_hafted(const hafted_look& look)
     paint_round_head(picture, look);
     return finish_figure(picture);
 }
-
 
 enum class armour_pattern { leather, studs, rings, scales, plate, runes };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "art.h"
 #include "make_data.h"
 
 namespace {
@@ -141,18 +142,22 @@ std::optional<rgb> ink_colour(char key, std::initializer_list<ink> extra)
     return std::nullopt;
 }
 
-// Draws the art with its top-left corner at (x0, y0); '.' leaves a pixel as it is.
-void stamp(canvas& picture, int x0, int y0, std::span<const std::string_view> art,
-           std::initializer_list<ink> extra = {})
+// The art in art/world/NAME.txt: rows of ink keys, '.' for a pixel left as it is.
+const art& world_art(std::string_view name)
 {
-    for (size_t row = 0; row < art.size(); ++row)
-        for (size_t column = 0; column < art[row].size(); ++column) {
-            const char key = art[row][column];
+    return load_art("world/" + std::string(name));
+}
+
+// Draws the art with its top-left corner at (x0, y0); '.' leaves a pixel as it is.
+void stamp(canvas& picture, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
+{
+    for (int row = 0; row < rows.height(); ++row)
+        for (int column = 0; column < rows.width(); ++column) {
+            const char key = rows.rows[size_t(row)][size_t(column)];
             if (key == '.') continue;
-            if (const std::optional<rgb> colour = ink_colour(key, extra))
-                picture.set(x0 + int(column), y0 + int(row), *colour);
-            else
-                std::fprintf(stderr, "make_data: art uses the unknown ink '%c'\n", key);
+            const std::optional<rgb> colour = ink_colour(key, extra);
+            if (!colour) art_fault(rows, row, std::string("the ink '") + key + "' stands for no colour here");
+            picture.set(x0 + column, y0 + row, *colour);
         }
 }
 
@@ -176,11 +181,10 @@ void lay_figure(canvas& ground, canvas figure, rgb outline = outline_dark)
 }
 
 // The art laid as an outlined figure over the ground.
-void lay_art(canvas& ground, int x0, int y0, std::span<const std::string_view> art,
-             std::initializer_list<ink> extra = {})
+void lay_art(canvas& ground, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
 {
     canvas figure = blank_figure();
-    stamp(figure, x0, y0, art, extra);
+    stamp(figure, x0, y0, rows, extra);
     lay_figure(ground, figure);
 }
 
@@ -567,11 +571,8 @@ canvas road()
 
 // ---- Settlements and sites on the land --------------------------------------
 
-// A cottage seen from the front: a gable roof over plaster walls.
-constexpr std::string_view cottage_art[] = {
-    "...R...", "..RRr..", ".RRRrr.", "RRRRrrr", "qqqqqqQ", "qxqqvqQ", "qqqqvqQ",
-};
-
+// Cottages seen from the front, a gable roof of the given colour over plaster
+// walls, round a path.
 canvas village(rgb roof)
 {
     canvas picture = grass_ground(61);
@@ -582,7 +583,7 @@ canvas village(rgb roof)
         picture.set(step.x, step.y, shade(path, int(noise_at(62, step.x, step.y) % 11) - 5));
     constexpr point houses[] = {{1, 1}, {8, 3}, {3, 8}, {10, 9}};
     for (const auto& house : houses)
-        lay_art(picture, house.x, house.y, cottage_art, {{'R', roof}, {'r', shade(roof, -46)}});
+        lay_art(picture, house.x, house.y, world_art("cottage"), {{'R', roof}, {'r', shade(roof, -46)}});
     return picture;
 }
 
@@ -615,16 +616,10 @@ canvas ruin()
     return picture;
 }
 
-constexpr std::string_view small_castle_art[] = {
-    "..kRR.........", "..kRr.........", "..k...........", "S.S.S....S.S.S",
-    "TSSSs....TSSSs", "SSxSs....SSxSs", "SSxSsS.S.SSxSs", "SSSSsSSSsSSSSs",
-    "SsSSsSxxsSsSSs", "SSSSsxxxxSSSSs", "SSsSsxixxSSsSs", "sssssxixxsssss",
-};
-
 canvas castle_small()
 {
     canvas picture = grass_ground(65);
-    lay_art(picture, 1, 2, small_castle_art);
+    lay_art(picture, 1, 2, world_art("small_castle"));
     return picture;
 }
 
@@ -676,9 +671,7 @@ canvas mine_picture(bool iron)
                     figure.set(x, y, {168, 72, 40});
     fill_rect(figure, 5, 9, 6, 7, {34, 28, 34});
     fill_rect(figure, 6, 10, 4, 6, {24, 20, 26});
-    constexpr std::string_view frame_art[] = {"WWWWWWWW", "wv....vw", "w......w", "w......w",
-                                              "w......w", "w......w", "v......v"};
-    stamp(figure, 4, 8, frame_art);
+    stamp(figure, 4, 8, world_art("mine_frame"));
     for (int y = 11; y < 16; ++y) {
         figure.set(6, y, {150, 150, 158});
         figure.set(9, y, {150, 150, 158});
@@ -686,43 +679,26 @@ canvas mine_picture(bool iron)
     for (int y = 12; y < 16; y += 2) fill_rect(figure, 6, y, 4, 1, {98, 66, 40});
     lay_figure(picture, figure, {58, 50, 44});
     if (iron) {
-        constexpr std::string_view cart_art[] = {".oRoR.", "oRooRo", "IJIIIi", "iIIIii", ".k..k."};
-        lay_art(picture, 11, 10, cart_art);
-        constexpr std::string_view ore_art[] = {".oR", "oRo"};
-        lay_art(picture, 0, 13, ore_art);
+        lay_art(picture, 11, 10, world_art("cart"));
+        lay_art(picture, 0, 13, world_art("ore"));
     }
     return picture;
 }
 
-constexpr std::string_view well_art[] = {
-    "..wRRRRRRRw..", ".RRRRRRRRRRr.", "RRrrrrrrrrrrr", "..w...n...w..", "..w...n...w..", "..w..iIi..w..",
-    ".TTTTTTTTTTS.", "TSxuUuuuuuxSs", "TSSSSSSSSSSSs", "SsSSsSSsSSsSs", "SSsSSsSSsSSss", ".sssssssssss.",
-};
-
 canvas well()
 {
     canvas picture = grass_ground(71);
-    lay_art(picture, 1, 2, well_art, {{'R', neutral_roof}, {'r', shade(neutral_roof, -40)}});
+    lay_art(picture, 1, 2, world_art("well"), {{'R', neutral_roof}, {'r', shade(neutral_roof, -40)}});
     return picture;
 }
 
 // Steps going down into the dark: the deeper the step, the darker.
-constexpr std::string_view cellar_stairs_art[] = {
-    ".TTTTTTTTTT.", "TSSSSSSSSSSs", "TSxxxxxxxxSs", "TSddddddddSs", "TSxxxxxxxxSs", "TSssssssssSs",
-    "TSddddddddSs", "TSSSSSSSSSSs", "TSssssssssSs", "TSTTTTTTTTSs", "TScccccccccs", ".ssssssssss.",
-};
-
 canvas dungeon_entrance()
 {
     canvas picture = grass_ground(72);
-    lay_art(picture, 2, 2, cellar_stairs_art);
+    lay_art(picture, 2, 2, world_art("cellar_stairs"));
     return picture;
 }
-
-constexpr std::string_view lighthouse_art[] = {
-    "..r..", ".rRr.", ".FGF.", ".FGF.", "ddddd", ".ccN.",
-    ".RRr.", ".ccN.", ".RRr.", "ccccN", "RRRRr", "ccccN",
-};
 
 canvas lighthouse()
 {
@@ -740,7 +716,7 @@ canvas lighthouse()
         tint(picture, 9 + i, 3 + i / 3, {255, 240, 170}, 150 - 20 * i);
         tint(picture, 5 - i, 3 + i / 3, {255, 240, 170}, 150 - 20 * i);
     }
-    lay_art(picture, 5, 1, lighthouse_art);
+    lay_art(picture, 5, 1, world_art("lighthouse"));
     return picture;
 }
 
@@ -817,92 +793,55 @@ canvas marble_floor()
     return picture;
 }
 
-canvas floor_with(std::span<const std::string_view> art, int x, int y, std::initializer_list<ink> extra = {})
+canvas floor_with(const art& rows, int x, int y, std::initializer_list<ink> extra = {})
 {
     canvas picture = flagstone_floor();
-    lay_art(picture, x, y, art, extra);
+    lay_art(picture, x, y, rows, extra);
     return picture;
 }
 
-constexpr std::string_view chest_art[] = {
-    "WgWWWWWWgW", "wgwwwwwwgw", "vhvvvvvvhv", "kkkkGGkkkk",
-    "WgWWGhWWgW", "wgwwkkwwgw", "wgwwwwwwgw", "vhvvvvvvhv",
-};
-constexpr std::string_view chest_open_art[] = {
-    "vvvvvvvvvv", "wwwwwwwwww", "kkkkkkkkkk", "GgGyGgGGgG", "gGgGgaGgGg",
-    "WgWWWWWWgW", "wgwwGhwwgw", "wgwwwwwwgw", "vhvvvvvvhv",
-};
-
 canvas chest()
 {
-    return floor_with(chest_art, 3, 5);
+    return floor_with(world_art("chest"), 3, 5);
 }
 canvas chest_open()
 {
-    return floor_with(chest_open_art, 3, 4);
+    return floor_with(world_art("chest_open"), 3, 4);
 }
-
-constexpr std::string_view candelabrum_art[] = {
-    ".....F.....", ".F...f...F.", ".f...c...f.", ".c...c...c.", ".c...c...c.", "hGh.hGh.hGh", ".g...g...g.",
-    ".gg..g..gg.", "..ggggggg..", ".....g.....", ".....g.....", "...hgGgh...", "..hgggggh..",
-};
-constexpr std::string_view candelabrum_extinct_art[] = {
-    "....n......", ".n...k...n.", ".k...c...k.", ".c...c...c.", ".c...c...c.", "hGh.hGh.hGh", ".g...g...g.",
-    ".gg..g..gg.", "..ggggggg..", ".....g.....", ".....g.....", "...hgGgh...", "..hgggggh..",
-};
 
 canvas candelabrum()
 {
     canvas picture = flagstone_floor();
     glow(picture, 8.0f, 3.0f, 10.0f, {255, 210, 120}, 140);
-    lay_art(picture, 3, 1, candelabrum_art);
+    lay_art(picture, 3, 1, world_art("candelabrum"));
     return picture;
 }
 
 canvas candelabrum_extinct()
 {
-    return floor_with(candelabrum_extinct_art, 3, 1);
+    return floor_with(world_art("candelabrum_extinct"), 3, 1);
 }
-
-constexpr std::string_view coffin_art[] = {
-    ".WWWW.", "WWwwwv", "Wwwgwv", "Wwgggv", "Wwwgwv", "Wwwgwv",
-    ".Wwwv.", ".Wwwv.", ".Wwwv.", ".Wwwv.", "..wv..",
-};
-constexpr std::string_view coffin_box_art[] = {
-    ".WWWW.", "WrbbrW", "WbkkbW", "WrbbrW", "WrBrrW", "WbbbrW",
-    "WrBrrW", ".rbbr.", ".rBrr.", ".rbbr.", "..WW..",
-};
-constexpr std::string_view coffin_lid_art[] = {
-    ".WW.", "WwwW", "WgwW", "ggwv", "WgwW", "Wwwv", "Wwwv", ".wv.", ".wv.",
-};
 
 canvas coffin()
 {
-    return floor_with(coffin_art, 5, 2);
+    return floor_with(world_art("coffin"), 5, 2);
 }
 
 canvas coffin_open()
 {
     canvas picture = flagstone_floor();
-    lay_art(picture, 2, 2, coffin_box_art, {{'r', {70, 20, 26}}});
-    lay_art(picture, 10, 4, coffin_lid_art);
+    lay_art(picture, 2, 2, world_art("coffin_box"), {{'r', {70, 20, 26}}});
+    lay_art(picture, 10, 4, world_art("coffin_lid"));
     return picture;
 }
-
-constexpr std::string_view skull_art[] = {".bbb.", "bbbbb", "bkbkb", "bbbbB", ".bBb."};
-
-constexpr std::string_view crossbones_art[] = {
-    "b.....b", "bb...bb", ".bb.bb.", "..bBb..", ".bb.bb.", "bb...bb", "b.....b",
-};
-constexpr std::string_view bone_art[] = {"b...b", "bbbbB", "b...b"};
 
 canvas floor_bones()
 {
     canvas picture = flagstone_floor();
-    lay_art(picture, 2, 2, skull_art);
-    lay_art(picture, 8, 8, crossbones_art);
-    lay_art(picture, 2, 11, bone_art);
-    lay_art(picture, 10, 2, {bone_art + 1, 1});
+    lay_art(picture, 2, 2, world_art("skull"));
+    lay_art(picture, 8, 8, world_art("crossbones"));
+    lay_art(picture, 2, 11, world_art("bone"));
+    lay_art(picture, 10, 2, world_art("bone").rows_from(1, 1));
     return picture;
 }
 
@@ -920,15 +859,10 @@ canvas floor_bones_cleaned()
     return picture;
 }
 
-constexpr std::string_view door_art[] = {
-    "..SSSSSS..", ".STkkkkTs.", "STkWwvWkSs", "SkWwvWwvks", "SkIIIIIIks", "SkWwvWwvks", "SkWwvWwvks",
-    "SkWwvWJvks", "SkWwvWIJks", "SkWwvWJvks", "SkIIIIIIks", "SkWwvWwvks", "SkWwvWwvks", "SkWwvWwvks",
-};
-
 canvas door()
 {
     canvas picture = dungeon_wall();
-    stamp(picture, 3, 2, door_art);
+    stamp(picture, 3, 2, world_art("door"));
     return picture;
 }
 
@@ -939,11 +873,7 @@ canvas door_opened()
     for (int y = 4; y < 16; ++y)
         for (int x = 5; x < 11; ++x)
             picture.set(x, y, shade(floor.get(x, y), y < 7 ? -50 + (y - 4) * 12 : 0));
-    constexpr std::string_view frame_art[] = {
-        "..SSSSSS..", ".STkkkkTs.", "ST......Ss", "Sk......ks", "SWv.....ks", "SWv.....ks", "SWv.....ks",
-        "SWv.....ks", "SIv.....ks", "SWv.....ks", "SWv.....ks", "SIv.....ks", "SWv.....ks", "SWv.....ks",
-    };
-    stamp(picture, 3, 2, frame_art);
+    stamp(picture, 3, 2, world_art("door_frame"));
     return picture;
 }
 
@@ -990,22 +920,13 @@ canvas summoning_mark(bool complete)
     return picture;
 }
 
-constexpr std::string_view fountain_art[] = {
-    "....UUUUU....", "...U..c..U...", "..U...U...U..", "..U...U...U..", "......I......", ".TTTTTITTTTT.",
-    "TSuuUuIuuUuST", "TSuUuuuuuuUSs", "TSSSSSSSSSSSs", "SsSSsSSsSSsss", ".sssssssssss.",
-};
-constexpr std::string_view fountain_dry_art[] = {
-    ".............", ".............", ".............", ".............", "......I......", ".TTTTTITTTTT.",
-    "TSddxdIddxdST", "TSdxddddxddSs", "TSSSSSdSSSSSs", "SsSSsSSdSSsss", ".sssssssssss.",
-};
-
 canvas fountain()
 {
-    return floor_with(fountain_art, 1, 3);
+    return floor_with(world_art("fountain"), 1, 3);
 }
 canvas fountain_drank()
 {
-    return floor_with(fountain_dry_art, 1, 3);
+    return floor_with(world_art("fountain_dry"), 1, 3);
 }
 
 // A stairwell of steps two pixels deep, each a lit tread over a shaded riser,
@@ -1033,16 +954,14 @@ constexpr int ascending_steps[] = {70, 55, 40, 25, 10, -5, -20};
 canvas stairs_up()
 {
     canvas picture = stairs(ascending_steps);
-    constexpr std::string_view arrow_art[] = {"..J..", ".JJJ.", "JJ.JJ", "J...J"};
-    stamp(picture, 6, 5, arrow_art, {{'J', {244, 236, 200}}});
+    stamp(picture, 6, 5, world_art("arrow_up"), {{'J', {244, 236, 200}}});
     return picture;
 }
 
 canvas stairs_down()
 {
     canvas picture = stairs(descending_steps);
-    constexpr std::string_view arrow_art[] = {"J...J", "JJ.JJ", ".JJJ.", "..J.."};
-    stamp(picture, 6, 6, arrow_art, {{'J', {200, 190, 160}}});
+    stamp(picture, 6, 6, world_art("arrow_down"), {{'J', {200, 190, 160}}});
     return picture;
 }
 
@@ -1083,29 +1002,20 @@ canvas magic_circle(rgb line, rgb glow_colour, bool flames)
     return picture;
 }
 
-constexpr std::string_view altar_art[] = {
-    ".TTTTTTTTTT.", "TTTTTTTTTTTS", "TSSSSSSSSSSs", "ssssssssssss",
-    "sdsssssssdsd", ".sdsssssdsd.", ".sdsssssdsd.", ".dddddddddd.",
-};
-constexpr std::string_view altar_jeweled_art[] = {
-    ".TTTTTTTTTT.", "TTTaTTeTTuTS", "TSSSSSSSSSSs", "gggggggggggh",
-    "sdsassessdsd", ".sdsssssdsd.", ".sdsssssdsd.", ".hhhhhhhhhh.",
-};
-
 canvas altar()
 {
-    return floor_with(altar_art, 2, 5);
+    return floor_with(world_art("altar"), 2, 5);
 }
 canvas altar_jeweled()
 {
-    return floor_with(altar_jeweled_art, 2, 5);
+    return floor_with(world_art("altar_jeweled"), 2, 5);
 }
 
 canvas altar_dark()
 {
     canvas picture = flagstone_floor();
     glow(picture, 8.0f, 8.0f, 8.0f, {150, 20, 30}, 90);
-    lay_art(picture, 2, 5, altar_art,
+    lay_art(picture, 2, 5, world_art("altar"),
             {{'T', {84, 70, 96}}, {'S', {60, 50, 70}}, {'s', {42, 34, 50}}, {'d', {150, 24, 30}}});
     picture.set(6, 6, {196, 30, 36});
     picture.set(7, 7, {150, 20, 30});
@@ -1133,26 +1043,17 @@ canvas trap(bool armed)
     return picture;
 }
 
-constexpr std::string_view torch_art[] = {
-    "...F...", "..FFf..", "..fFf..", "..ofo..", ".iwWwi.", "..vWv..", "...w...",
-    "...w...", "...w...", "...w...", "...v...", "..iIi..", ".iIIIi.",
-};
-constexpr std::string_view torch_extinct_art[] = {
-    "....n..", "...n...", "..n....", "..kxk..", ".iwkwi.", "..vWv..", "...w...",
-    "...w...", "...w...", "...w...", "...v...", "..iIi..", ".iIIIi.",
-};
-
 canvas torch()
 {
     canvas picture = flagstone_floor();
     glow(picture, 8.0f, 4.0f, 10.0f, {255, 190, 90}, 160);
-    lay_art(picture, 5, 1, torch_art);
+    lay_art(picture, 5, 1, world_art("torch"));
     return picture;
 }
 
 canvas torch_extinct()
 {
-    return floor_with(torch_extinct_art, 5, 1);
+    return floor_with(world_art("torch_extinct"), 5, 1);
 }
 
 // A cog wheel of iron with a smaller brass wheel meshing at its corner.
@@ -1183,52 +1084,29 @@ canvas gear_mechanism()
     return picture;
 }
 
-constexpr std::string_view lever_art[] = {
-    "......aR", ".....aRr", ".....kr.", "....kJ..", "....Ji..", "...Ji...",
-    "..Ji....", ".iIJIi..", "iIIIIIi.", "IddddIi.", "iiiiiii.",
-};
-
 canvas lever()
 {
-    return floor_with(lever_art, 4, 2);
+    return floor_with(world_art("lever"), 4, 2);
 }
-
-constexpr std::string_view scroll_roll_art[] = {".ppppppp.", "bppppRppb", ".PPPPRPP."};
-constexpr std::string_view scroll_sheet_art[] = {
-    "Pppppppp", "pnnnpnnp", "pppppppp", "pnnpnnnp", "pppppppp", "pnnnnppp", "PPPPPPPP",
-};
 
 canvas scrolls()
 {
     canvas picture = flagstone_floor();
-    lay_art(picture, 6, 6, scroll_sheet_art, {{'n', {120, 96, 72}}});
-    lay_art(picture, 1, 3, scroll_roll_art);
-    lay_art(picture, 2, 8, scroll_roll_art);
-    lay_art(picture, 5, 12, scroll_roll_art);
+    lay_art(picture, 6, 6, world_art("scroll_sheet"), {{'n', {120, 96, 72}}});
+    lay_art(picture, 1, 3, world_art("scroll_roll"));
+    lay_art(picture, 2, 8, world_art("scroll_roll"));
+    lay_art(picture, 5, 12, world_art("scroll_roll"));
     return picture;
 }
 
 // ---- Structures on the land --------------------------------------------------
 
-constexpr std::string_view hart_art[] = {
-    ".B..B........", ".BB.B.B......", "..BBBB.......", "..lWw........", ".lWkwv.......",
-    "kWWwwv.......", "..Wwwv.......", "...Wwwwwwwwv.", "...Wwwwwwwwwc", "...qqwwwwwwv.",
-    "...w.v...w.v.", "...w.v...w.v.", "...v.v...v.v.",
-};
-
 canvas hart()
 {
     canvas picture = grass_ground(91);
-    lay_art(picture, 1, 2, hart_art);
+    lay_art(picture, 1, 2, world_art("hart"));
     return picture;
 }
-
-constexpr std::string_view barn_art[] = {
-    "...vvvv...", "..vwwwwv..", ".vwWWWWwv.", "vwWWWWWWwv", "RRRRRRRRRR",
-    "RrRccccRrR", "RrRcvvcRrR", "RrRcvvcRrR", "rrrcvvcrrr",
-};
-constexpr std::string_view silo_art[] = {".NN.", "NJIi", "JIIi", "JIIi", "JIIi",
-                                         "JIIi", "JIIi", "JIIi", "iiii"};
 
 canvas farm()
 {
@@ -1238,25 +1116,18 @@ canvas farm()
             const rgb row = y % 2 == 0 ? rgb{222, 188, 84} : rgb{150, 116, 62};
             picture.set(x, y, shade(row, int(noise_at(93, x, y) % 13) - 6));
         }
-    lay_art(picture, 1, 1, barn_art);
-    lay_art(picture, 12, 1, silo_art);
+    lay_art(picture, 1, 1, world_art("barn"));
+    lay_art(picture, 12, 1, world_art("silo"));
     return picture;
 }
-
-constexpr std::string_view stall_art[] = {
-    "RRccRRccRRcc", "RRccRRccRRcc", "R.c.R.c.R.c.", "wQQQQQQQQQQw", "wQQQQQQQQQQw",
-    "wRaeyRaeyRew", "WWWWWWWWWWWW", "wwwwwwwwwwww", "wvwwwwwwwwvw", "vvvvvvvvvvvv",
-};
-constexpr std::string_view crate_art[] = {"WWw", "wWv", "vvv"};
-constexpr std::string_view sack_art[] = {".P.", "ppP", "pPP"};
 
 canvas merchant()
 {
     canvas picture = grass_ground(94);
-    lay_art(picture, 2, 1, stall_art);
-    lay_art(picture, 11, 12, crate_art);
-    lay_art(picture, 2, 12, sack_art);
-    lay_art(picture, 6, 13, crate_art);
+    lay_art(picture, 2, 1, world_art("stall"));
+    lay_art(picture, 11, 12, world_art("crate"));
+    lay_art(picture, 2, 12, world_art("sack"));
+    lay_art(picture, 6, 13, world_art("crate"));
     return picture;
 }
 
@@ -1279,24 +1150,16 @@ canvas quarry()
                 if (y == terrace.y + terrace.h - 1) tone += 14;
                 picture.set(x, y, shade(terrace.stone, tone));
             }
-    constexpr std::string_view blocks_art[] = {"TTS.", "SSsTS", "sssSs", "..sss"};
-    lay_art(picture, 10, 11, blocks_art);
-    constexpr std::string_view pick_art[] = {"JIi.", "..w.", "...w"};
-    lay_art(picture, 2, 13, pick_art);
+    lay_art(picture, 10, 11, world_art("blocks"));
+    lay_art(picture, 2, 13, world_art("pick"));
     return picture;
 }
-
-constexpr std::string_view stable_art[] = {
-    "..RRRRRRRRRR..", ".RRRRRRRRRRRr.", "RRRRRRRRRRrrrr", "rrrrrrrrrrrrrr", "WwWWwWWwWWwWWw",
-    "WxxxxWwWxxxxWw", "WxlxxWwWxxlxWw", "WwwwwWwWwwwwWw", "WwvwwWwWwwvwWw", "vvvvvvvvvvvvvv",
-};
-constexpr std::string_view hay_art[] = {"yyyh", "yhyh", "hhhh"};
 
 canvas stable()
 {
     canvas picture = grass_ground(97);
-    lay_art(picture, 1, 1, stable_art, {{'R', {150, 70, 44}}, {'r', {104, 46, 30}}});
-    lay_art(picture, 11, 12, hay_art, {{'h', {176, 140, 50}}});
+    lay_art(picture, 1, 1, world_art("stable"), {{'R', {150, 70, 44}}, {'r', {104, 46, 30}}});
+    lay_art(picture, 11, 12, world_art("hay"), {{'h', {176, 140, 50}}});
     for (int x = 0; x < 9; ++x) picture.set(x, 13, {150, 108, 64});
     for (int x = 0; x < 9; x += 3) {
         picture.set(x, 12, {150, 108, 64});
@@ -1305,71 +1168,42 @@ canvas stable()
     return picture;
 }
 
-constexpr std::string_view tower_art[] = {
-    "...R....", "...Rr...", "..RRrr..", "..RRrr..", ".RRRrrr.", "RRRRrrrr", ".TSSssd.",
-    ".TSxssd.", ".TSxssd.", ".TSSssd.", ".TSSssd.", ".TSSssd.", ".TSxxsd.", ".TSxxsd.",
-};
-
 canvas tower()
 {
     canvas picture = grass_ground(98);
-    lay_art(picture, 4, 1, tower_art, {{'R', {86, 104, 160}}, {'r', {56, 66, 110}}});
+    lay_art(picture, 4, 1, world_art("tower"), {{'R', {86, 104, 160}}, {'r', {56, 66, 110}}});
     return picture;
 }
-
-constexpr std::string_view barrack_art[] = {
-    "..kRR.........", "..kRr.........", "..k...........", ".RRRRRRRRRRRr.", "RRRRRRRRRRRrrr",
-    "SSSSSSSSSSSSSs", "SxSSxSSxSSxSSs", "SSSSSSvvSSSSSs", "SsSSsSvvSsSSss",
-};
-constexpr std::string_view dummy_art[] = {".w.", "www", ".w.", ".v."};
 
 canvas barrack()
 {
     canvas picture = grass_ground(99);
-    lay_art(picture, 1, 2, barrack_art);
-    lay_art(picture, 3, 12, dummy_art);
-    lay_art(picture, 11, 12, dummy_art);
+    lay_art(picture, 1, 2, world_art("barrack"));
+    lay_art(picture, 3, 12, world_art("dummy"));
+    lay_art(picture, 11, 12, world_art("dummy"));
     return picture;
 }
-
-constexpr std::string_view smithy_art[] = {
-    "..........N..", ".........n...", "..........dd.", ".RRRRRRRRRsd.", "RRRRRRRRRRRr.", "RRRrrrrrrrrrr",
-    "SSSSSSSSSSSSs", "SxxxxxSSSxSSs", "SxfFfxSvvSSSs", "SxofoxSvvSSSs", "sssssssvvssss",
-};
-constexpr std::string_view anvil_art[] = {"JJJJi", ".iIi.", "iiiii"};
 
 canvas blacksmith()
 {
     canvas picture = grass_ground(100);
     glow(picture, 4.0f, 10.0f, 7.0f, {255, 150, 60}, 120);
-    lay_art(picture, 1, 1, smithy_art, {{'R', {110, 100, 96}}, {'r', {78, 70, 68}}});
-    lay_art(picture, 3, 13, anvil_art);
+    lay_art(picture, 1, 1, world_art("smithy"), {{'R', {110, 100, 96}}, {'r', {78, 70, 68}}});
+    lay_art(picture, 3, 13, world_art("anvil"));
     return picture;
 }
-
-constexpr std::string_view great_castle_art[] = {
-    "........kuu.....", "........kUu.....", "........k.......", ".....S.S.S.S....", ".....TSSSSSs....",
-    "S.S..TSSxSSs.S.S", "TSs..TSSxSSs.TSs", "TSsS.TSSSSSsSTSs", "TSsSSTSSSSSsSTSs", "TxsSSTSSSSSsSTxs",
-    "TSsSSSSSSSSSSTSs", "TSsSSSSxxSSSSTSs", "TSsSSSxxxxSSSTSs", "TSsSSSxixxSSSTSs", "ssssssxixxssssss",
-};
 
 canvas castle_great()
 {
     canvas picture = grass_ground(101);
-    lay_art(picture, 0, 1, great_castle_art);
+    lay_art(picture, 0, 1, world_art("great_castle"));
     return picture;
 }
-
-constexpr std::string_view church_art[] = {
-    "..g...........", ".ggg..........", "..g...........", "..R...........", ".RRr..........",
-    ".RRr..........", "RRRrr.........", "qqqqQ.RRRRRRr.", "qxqqQRRRRRRRrr", "qqqqQRRRRRRrrr",
-    "qqqqQqqqqqqqqQ", "qvvqQqxqqxqqqQ", "qvvqQqxqqxqqqQ", "qvvqQqqqqqqqqQ",
-};
 
 canvas church()
 {
     canvas picture = grass_ground(102);
-    lay_art(picture, 1, 1, church_art);
+    lay_art(picture, 1, 1, world_art("church"));
     return picture;
 }
 
@@ -1596,37 +1430,23 @@ canvas rough_stone()
 
 // ---- The cross and the title ----------------------------------------------------
 
-constexpr std::string_view cross_art[] = {
-    ".......kk.......", "......kJJk......", "......kJIk......", "......kJIk......",
-    "......kJIk......", "......kJIk......", ".kkkkkkJIkkkkkk.", "kJJJJJJRRJJJJJJk",
-    "kIIIIIIRRIIIIIIk", ".kkkkkkJIkkkkkk.", "......kJIk......", "......kJIk......",
-    "......kJIk......", "......kJIk......", "......kIIk......", ".......kk.......",
-};
-
 // A cross-hair drawn over the cells: on the key colour, like the unit figures.
 canvas cross()
 {
     canvas picture = blank_figure();
-    stamp(picture, 0, 0, cross_art, {{'R', {230, 50, 40}}});
+    stamp(picture, 0, 0, world_art("cross"), {{'R', {230, 50, 40}}});
     return picture;
 }
 
-// Block letters five cells wide and seven tall, for the title.
-struct letter {
-    char name;
-    std::string_view rows[7];
-};
-
-constexpr letter title_font[] = {
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'N', {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"}},
-    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
-    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
-    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-};
+// A block letter of the title, art/title/LETTER.txt: five cells wide and
+// seven tall, '#' for a cell of the letter.
+const art& title_letter(char name)
+{
+    const art& glyph = load_art("title/" + std::string(1, name));
+    require_size(glyph, 5, 7);
+    require_symbols(glyph, ".#");
+    return glyph;
+}
 
 // The height of a ridge line at x: base minus up to amplitude of smooth noise.
 int ridge_height(uint32_t seed, int x, int base, int amplitude)
@@ -1688,21 +1508,19 @@ void paint_title_word(canvas& picture, std::string_view word, int left, int top,
     canvas mask(picture.width, picture.height, key_colour);
     int x = left;
     for (char name : word) {
-        for (const letter& glyph : title_font) {
-            if (glyph.name != name) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int column = 0; column < 5; ++column)
-                    if (glyph.rows[row][column] == '#')
-                        for (int dy = 0; dy < cell; ++dy)
-                            for (int dx = 0; dx < cell; ++dx) {
-                                int tone = 0;
-                                if (dy == 0 || dx == 0) tone = 40;
-                                if (dy == cell - 1 || dx == cell - 1) tone = -50;
-                                tone += 20 - row * 9;
-                                mask.set(x + column * cell + dx, top + row * cell + dy,
-                                         shade(rgb{232, 180, 64}, tone));
-                            }
-        }
+        const art& glyph = title_letter(name);
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 5; ++column)
+                if (glyph.rows[size_t(row)][size_t(column)] == '#')
+                    for (int dy = 0; dy < cell; ++dy)
+                        for (int dx = 0; dx < cell; ++dx) {
+                            int tone = 0;
+                            if (dy == 0 || dx == 0) tone = 40;
+                            if (dy == cell - 1 || dx == cell - 1) tone = -50;
+                            tone += 20 - row * 9;
+                            mask.set(x + column * cell + dx, top + row * cell + dy,
+                                     shade(rgb{232, 180, 64}, tone));
+                        }
         x += 6 * cell;
     }
     auto lettered = [&](int px, int py) { return mask.inside(px, py) && !(mask.get(px, py) == key_colour); };

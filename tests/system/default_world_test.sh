@@ -49,6 +49,10 @@ units/orc.txt	16d	units/orc.txt: the art is 16 x 15, its picture 16 x 16
 units/orc.txt	/|/d	units/orc.txt: the art file has no rows
 items/bag.txt	delete	items/bag.txt: cannot read the art file
 items/cuirass.txt	4s/m/n/	items/cuirass.txt:4: the symbol 'n' stands for no colour here
+world/torch.txt	2s/F/4/	world/torch.txt:2: the ink '4' stands for no colour here
+world/cottage.txt	4s/r|$/|/	world/cottage.txt:4: the row has 6 symbols, the first row 7
+title/K.txt	3d	title/K.txt: the art is 5 x 6, its picture 5 x 7
+title/K.txt	3s/#/x/	title/K.txt:3: the symbol 'x' stands for no colour here
 CASES
 
 if ((failures)); then
