@@ -133,7 +133,7 @@ constexpr ink common_inks[] = {
     {'l', {108, 66, 40}},   {'q', {226, 212, 178}}, {'Q', {184, 166, 132}},
 };
 
-std::optional<rgb> ink_colour(char key, std::initializer_list<ink> extra)
+std::optional<rgb> ink_colour(char key, std::span<const ink> extra)
 {
     for (const ink& entry : extra)
         if (entry.key == key) return entry.colour;
@@ -149,7 +149,7 @@ const art& world_art(std::string_view name)
 }
 
 // Draws the art with its top-left corner at (x0, y0); '.' leaves a pixel as it is.
-void stamp(canvas& picture, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
+void stamp(canvas& picture, int x0, int y0, const art& rows, std::span<const ink> extra)
 {
     for (int row = 0; row < rows.height(); ++row)
         for (int column = 0; column < rows.width(); ++column) {
@@ -159,6 +159,11 @@ void stamp(canvas& picture, int x0, int y0, const art& rows, std::initializer_li
             if (!colour) art_fault(rows, row, std::string("the ink '") + key + "' stands for no colour here");
             picture.set(x0 + column, y0 + row, *colour);
         }
+}
+
+void stamp(canvas& picture, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
+{
+    stamp(picture, x0, y0, rows, std::span<const ink>(extra));
 }
 
 canvas blank_figure()
@@ -181,11 +186,16 @@ void lay_figure(canvas& ground, canvas figure, rgb outline = outline_dark)
 }
 
 // The art laid as an outlined figure over the ground.
-void lay_art(canvas& ground, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
+void lay_art(canvas& ground, int x0, int y0, const art& rows, std::span<const ink> extra)
 {
     canvas figure = blank_figure();
     stamp(figure, x0, y0, rows, extra);
     lay_figure(ground, figure);
+}
+
+void lay_art(canvas& ground, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
+{
+    lay_art(ground, x0, y0, rows, std::span<const ink>(extra));
 }
 
 // ---- Grounds -----------------------------------------------------------------
@@ -616,13 +626,6 @@ canvas ruin()
     return picture;
 }
 
-canvas castle_small()
-{
-    canvas picture = grass_ground(65);
-    lay_art(picture, 1, 2, world_art("small_castle"));
-    return picture;
-}
-
 // A mound of rock rising out of the grass, lit from the upper left.
 void draw_rock_mound(canvas& figure, rgb rock, uint32_t seed)
 {
@@ -682,21 +685,6 @@ canvas mine_picture(bool iron)
         lay_art(picture, 11, 10, world_art("cart"));
         lay_art(picture, 0, 13, world_art("ore"));
     }
-    return picture;
-}
-
-canvas well()
-{
-    canvas picture = grass_ground(71);
-    lay_art(picture, 1, 2, world_art("well"), {{'R', neutral_roof}, {'r', shade(neutral_roof, -40)}});
-    return picture;
-}
-
-// Steps going down into the dark: the deeper the step, the darker.
-canvas dungeon_entrance()
-{
-    canvas picture = grass_ground(72);
-    lay_art(picture, 2, 2, world_art("cellar_stairs"));
     return picture;
 }
 
@@ -793,48 +781,6 @@ canvas marble_floor()
     return picture;
 }
 
-canvas floor_with(const art& rows, int x, int y, std::initializer_list<ink> extra = {})
-{
-    canvas picture = flagstone_floor();
-    lay_art(picture, x, y, rows, extra);
-    return picture;
-}
-
-canvas chest()
-{
-    return floor_with(world_art("chest"), 3, 5);
-}
-canvas chest_open()
-{
-    return floor_with(world_art("chest_open"), 3, 4);
-}
-
-canvas candelabrum()
-{
-    canvas picture = flagstone_floor();
-    glow(picture, 8.0f, 3.0f, 10.0f, {255, 210, 120}, 140);
-    lay_art(picture, 3, 1, world_art("candelabrum"));
-    return picture;
-}
-
-canvas candelabrum_extinct()
-{
-    return floor_with(world_art("candelabrum_extinct"), 3, 1);
-}
-
-canvas coffin()
-{
-    return floor_with(world_art("coffin"), 5, 2);
-}
-
-canvas coffin_open()
-{
-    canvas picture = flagstone_floor();
-    lay_art(picture, 2, 2, world_art("coffin_box"), {{'r', {70, 20, 26}}});
-    lay_art(picture, 10, 4, world_art("coffin_lid"));
-    return picture;
-}
-
 canvas floor_bones()
 {
     canvas picture = flagstone_floor();
@@ -920,15 +866,6 @@ canvas summoning_mark(bool complete)
     return picture;
 }
 
-canvas fountain()
-{
-    return floor_with(world_art("fountain"), 1, 3);
-}
-canvas fountain_drank()
-{
-    return floor_with(world_art("fountain_dry"), 1, 3);
-}
-
 // A stairwell of steps two pixels deep, each a lit tread over a shaded riser,
 // as bright as its entry in the table.
 canvas stairs(std::span<const int> step_tones)
@@ -1002,15 +939,6 @@ canvas magic_circle(rgb line, rgb glow_colour, bool flames)
     return picture;
 }
 
-canvas altar()
-{
-    return floor_with(world_art("altar"), 2, 5);
-}
-canvas altar_jeweled()
-{
-    return floor_with(world_art("altar_jeweled"), 2, 5);
-}
-
 canvas altar_dark()
 {
     canvas picture = flagstone_floor();
@@ -1043,19 +971,6 @@ canvas trap(bool armed)
     return picture;
 }
 
-canvas torch()
-{
-    canvas picture = flagstone_floor();
-    glow(picture, 8.0f, 4.0f, 10.0f, {255, 190, 90}, 160);
-    lay_art(picture, 5, 1, world_art("torch"));
-    return picture;
-}
-
-canvas torch_extinct()
-{
-    return floor_with(world_art("torch_extinct"), 5, 1);
-}
-
 // A cog wheel of iron with a smaller brass wheel meshing at its corner.
 void draw_cog(canvas& figure, float cx, float cy, float radius, int teeth, rgb metal)
 {
@@ -1084,29 +999,7 @@ canvas gear_mechanism()
     return picture;
 }
 
-canvas lever()
-{
-    return floor_with(world_art("lever"), 4, 2);
-}
-
-canvas scrolls()
-{
-    canvas picture = flagstone_floor();
-    lay_art(picture, 6, 6, world_art("scroll_sheet"), {{'n', {120, 96, 72}}});
-    lay_art(picture, 1, 3, world_art("scroll_roll"));
-    lay_art(picture, 2, 8, world_art("scroll_roll"));
-    lay_art(picture, 5, 12, world_art("scroll_roll"));
-    return picture;
-}
-
 // ---- Structures on the land --------------------------------------------------
-
-canvas hart()
-{
-    canvas picture = grass_ground(91);
-    lay_art(picture, 1, 2, world_art("hart"));
-    return picture;
-}
 
 canvas farm()
 {
@@ -1118,16 +1011,6 @@ canvas farm()
         }
     lay_art(picture, 1, 1, world_art("barn"));
     lay_art(picture, 12, 1, world_art("silo"));
-    return picture;
-}
-
-canvas merchant()
-{
-    canvas picture = grass_ground(94);
-    lay_art(picture, 2, 1, world_art("stall"));
-    lay_art(picture, 11, 12, world_art("crate"));
-    lay_art(picture, 2, 12, world_art("sack"));
-    lay_art(picture, 6, 13, world_art("crate"));
     return picture;
 }
 
@@ -1165,45 +1048,6 @@ canvas stable()
         picture.set(x, 12, {150, 108, 64});
         picture.set(x, 14, {96, 64, 38});
     }
-    return picture;
-}
-
-canvas tower()
-{
-    canvas picture = grass_ground(98);
-    lay_art(picture, 4, 1, world_art("tower"), {{'R', {86, 104, 160}}, {'r', {56, 66, 110}}});
-    return picture;
-}
-
-canvas barrack()
-{
-    canvas picture = grass_ground(99);
-    lay_art(picture, 1, 2, world_art("barrack"));
-    lay_art(picture, 3, 12, world_art("dummy"));
-    lay_art(picture, 11, 12, world_art("dummy"));
-    return picture;
-}
-
-canvas blacksmith()
-{
-    canvas picture = grass_ground(100);
-    glow(picture, 4.0f, 10.0f, 7.0f, {255, 150, 60}, 120);
-    lay_art(picture, 1, 1, world_art("smithy"), {{'R', {110, 100, 96}}, {'r', {78, 70, 68}}});
-    lay_art(picture, 3, 13, world_art("anvil"));
-    return picture;
-}
-
-canvas castle_great()
-{
-    canvas picture = grass_ground(101);
-    lay_art(picture, 0, 1, world_art("great_castle"));
-    return picture;
-}
-
-canvas church()
-{
-    canvas picture = grass_ground(102);
-    lay_art(picture, 1, 1, world_art("church"));
     return picture;
 }
 
@@ -1309,16 +1153,23 @@ canvas castle_stone()
     return picture;
 }
 
-canvas grass_texture()
+// A 64 x 64 texture that wanders between two colours by the fractal noise of
+// a seed, each pixel then lighter or darker by up to speck.
+canvas blended_texture(uint32_t seed, rgb from, rgb to, int speck)
 {
-    canvas picture(64, 64, {84, 140, 56});
+    canvas picture(64, 64, from);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const int n = fractal_noise(131, x, y, 32, 64) - 128;
-            picture.set(
-                x, y,
-                shade(mix(rgb{76, 130, 50}, rgb{110, 150, 60}, 128 + n), int(noise_at(132, x, y) % 13) - 6));
+            const int n = fractal_noise(seed, x, y, 32, 64) - 128;
+            const int tone = int(noise_at(seed + 1, x, y) % uint32_t(2 * speck + 1)) - speck;
+            picture.set(x, y, shade(mix(from, to, 128 + n), tone));
         }
+    return picture;
+}
+
+canvas grass_texture()
+{
+    canvas picture = blended_texture(131, {76, 130, 50}, {110, 150, 60}, 6);
     // Blades: short strokes, dark at the root and light at the tip.
     for (int i = 0; i < 420; ++i) {
         const uint32_t h = noise_at(133, i, 0);
@@ -1335,14 +1186,7 @@ canvas grass_texture()
 
 canvas dirt_texture()
 {
-    canvas picture(64, 64, {118, 84, 54});
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const int n = fractal_noise(141, x, y, 32, 64) - 128;
-            picture.set(
-                x, y,
-                shade(mix(rgb{126, 90, 58}, rgb{92, 64, 42}, 128 + n), int(noise_at(142, x, y) % 17) - 8));
-        }
+    canvas picture = blended_texture(141, {126, 90, 58}, {92, 64, 42}, 8);
     // Pebbles, each lit on top and shaded below.
     for (int i = 0; i < 46; ++i) {
         const uint32_t h = noise_at(143, i, 1);
@@ -1560,6 +1404,93 @@ canvas title()
     return picture;
 }
 
+// ---- Pictures that are one piece of art laid on a ground ------------------------
+
+// Light round a lamp's flame, as glow() casts it.
+struct light {
+    float x, y, radius;
+    rgb colour;
+    int strength;
+};
+
+constexpr std::optional<uint32_t> flagstones = std::nullopt;
+
+// A piece of art laid at (x, y), outlined and casting its shadow.
+struct piece {
+    std::string_view art;  // in art/world/
+    int x, y;
+    std::span<const ink> inks = {};  // added to the common ones
+};
+
+// A picture that is up to four pieces of art laid in turn on grass of a seed
+// or on the dungeon's flagstones, the ground lit first if the picture has a
+// light. A lamp and its extinct twin are two such pictures: the same place,
+// the twin's art without the flame and no light.
+struct laid_picture {
+    std::string_view name;
+    std::optional<uint32_t> grass_seed;  // flagstones: none
+    piece pieces[4];                     // those without art are left out
+    std::optional<light> lit_by = {};
+};
+
+canvas draw_laid(const laid_picture& laid)
+{
+    canvas picture = laid.grass_seed ? grass_ground(*laid.grass_seed) : flagstone_floor();
+    if (const std::optional<light>& lamp = laid.lit_by)
+        glow(picture, lamp->x, lamp->y, lamp->radius, lamp->colour, lamp->strength);
+    for (const piece& part : laid.pieces)
+        if (!part.art.empty()) lay_art(picture, part.x, part.y, world_art(part.art), part.inks);
+    return picture;
+}
+
+constexpr ink well_roof[] = {{'R', neutral_roof}, {'r', shade(neutral_roof, -40)}};
+constexpr ink slate_roof[] = {{'R', {86, 104, 160}}, {'r', {56, 66, 110}}};
+constexpr ink stone_roof[] = {{'R', {110, 100, 96}}, {'r', {78, 70, 68}}};
+constexpr ink red_lining[] = {{'r', {70, 20, 26}}};
+constexpr ink brown_writing[] = {{'n', {120, 96, 72}}};
+
+constexpr laid_picture land_laid[] = {
+    {"castle_a", 65, {{"small_castle", 1, 2}}},
+    {"well", 71, {{"well", 1, 2, well_roof}}},
+    // Steps going down into the dark: the deeper the step, the darker.
+    {"dungeon_a", 72, {{"cellar_stairs", 2, 2}}},
+};
+
+constexpr laid_picture dungeon_laid[] = {
+    {"chest", flagstones, {{"chest", 3, 5}}},
+    {"chest_open", flagstones, {{"chest_open", 3, 4}}},
+    {"candelabrum", flagstones, {{"candelabrum", 3, 1}}, light{8.0f, 3.0f, 10.0f, {255, 210, 120}, 140}},
+    {"candelabrum_extinct", flagstones, {{"candelabrum_extinct", 3, 1}}},
+    {"coffin", flagstones, {{"coffin", 5, 2}}},
+    {"coffin_open", flagstones, {{"coffin_box", 2, 2, red_lining}, {"coffin_lid", 10, 4}}},
+    {"fountain", flagstones, {{"fountain", 1, 3}}},
+    {"fountain_drank", flagstones, {{"fountain_dry", 1, 3}}},
+    {"altar", flagstones, {{"altar", 2, 5}}},
+    {"altar_jeweled", flagstones, {{"altar_jeweled", 2, 5}}},
+    {"torch", flagstones, {{"torch", 5, 1}}, light{8.0f, 4.0f, 10.0f, {255, 190, 90}, 160}},
+    {"torch_extinct", flagstones, {{"torch_extinct", 5, 1}}},
+    {"lever", flagstones, {{"lever", 4, 2}}},
+    {"scrolls",
+     flagstones,
+     {{"scroll_sheet", 6, 6, brown_writing},
+      {"scroll_roll", 1, 3},
+      {"scroll_roll", 2, 8},
+      {"scroll_roll", 5, 12}}},
+};
+
+constexpr laid_picture structure_laid[] = {
+    {"hart", 91, {{"hart", 1, 2}}},
+    {"structure_merchant", 94, {{"stall", 2, 1}, {"crate", 11, 12}, {"sack", 2, 12}, {"crate", 6, 13}}},
+    {"structure_tower", 98, {{"tower", 4, 1, slate_roof}}},
+    {"structure_barrack", 99, {{"barrack", 1, 2}, {"dummy", 3, 12}, {"dummy", 11, 12}}},
+    {"structure_blacksmith",
+     100,
+     {{"smithy", 1, 1, stone_roof}, {"anvil", 3, 13}},
+     light{4.0f, 10.0f, 7.0f, {255, 150, 60}, 120}},
+    {"structure_castle", 101, {{"great_castle", 0, 1}}},
+    {"structure_church", 102, {{"church", 1, 1}}},
+};
+
 // ---- Which picture each name stands for ---------------------------------------
 
 struct recipe {
@@ -1601,12 +1532,9 @@ constexpr recipe land_recipes[] = {
          return village({200, 54, 42});
      }},
     {"ruin_a", ruin},
-    {"castle_a", castle_small},
     {"grottus", grottus},
     {"mine", [] { return mine_picture(false); }},
     {"iron_mine", [] { return mine_picture(true); }},
-    {"well", well},
-    {"dungeon_a", dungeon_entrance},
     {"lighttower_a", lighthouse},
     {"rift_a", rift},
 };
@@ -1615,12 +1543,6 @@ constexpr recipe dungeon_recipes[] = {
     {"wall", dungeon_wall},
     {"floor", flagstone_floor},
     {"floor_marble", marble_floor},
-    {"chest", chest},
-    {"chest_open", chest_open},
-    {"candelabrum", candelabrum},
-    {"candelabrum_extinct", candelabrum_extinct},
-    {"coffin", coffin},
-    {"coffin_open", coffin_open},
     {"floor_bones", floor_bones},
     {"floor_bones_cleaned", floor_bones_cleaned},
     {"door", door},
@@ -1629,8 +1551,6 @@ constexpr recipe dungeon_recipes[] = {
     {"source_complete", [] { return spring(spring_blue, true); }},
     {"spawn", [] { return summoning_mark(false); }},
     {"spawn_complete", [] { return summoning_mark(true); }},
-    {"fountain", fountain},
-    {"fountain_drank", fountain_drank},
     {"stairsd", stairs_down},
     {"stairsu", stairs_up},
     {"circle",
@@ -1645,15 +1565,10 @@ constexpr recipe dungeon_recipes[] = {
      [] {
          return magic_circle({250, 120, 40}, {240, 90, 30}, true);
      }},
-    {"altar", altar},
-    {"altar_jeweled", altar_jeweled},
     {"altar_dark", altar_dark},
     {"trap", [] { return trap(true); }},
     {"trap_disabled", [] { return trap(false); }},
-    {"torch", torch},
-    {"torch_extinct", torch_extinct},
     {"geer_mecanism", gear_mechanism},
-    {"lever", lever},
     {"source_red",
      [] {
          return spring({240, 60, 50}, false);
@@ -1671,20 +1586,12 @@ constexpr recipe dungeon_recipes[] = {
      [] {
          return spring({170, 110, 50}, false);
      }},
-    {"scrolls", scrolls},
 };
 
 constexpr recipe structure_recipes[] = {
-    {"hart", hart},
     {"structure_farm", farm},
-    {"structure_merchant", merchant},
     {"structure_quary", quarry},
     {"structure_stable", stable},
-    {"structure_tower", tower},
-    {"structure_barrack", barrack},
-    {"structure_blacksmith", blacksmith},
-    {"structure_castle", castle_great},
-    {"structure_church", church},
 };
 
 constexpr recipe cube_recipes[] = {
@@ -1709,18 +1616,29 @@ constexpr rgb cube_reserved[] = {{255, 0, 230}, {255, 0, 229}, key_colour};
 struct folder_recipes {
     std::string_view folder;
     std::span<const recipe> recipes;
+    std::span<const laid_picture> laid;
     int width, height;
     std::span<const rgb> reserved;
 };
 
 constexpr folder_recipes folders[] = {
-    {"bmp_land", land_recipes, 16, 16, unkeyed_reserved},
-    {"bmp_dungeon", dungeon_recipes, 16, 16, unkeyed_reserved},
-    {"bmp_structure", structure_recipes, 16, 16, unkeyed_reserved},
-    {"bmp_cube", cube_recipes, 64, 64, cube_reserved},
-    {"bmp_cross", cross_recipes, 16, 16, {}},
-    {"bmp_scr", title_recipes, 320, 240, {}},
+    {"bmp_land", land_recipes, land_laid, 16, 16, unkeyed_reserved},
+    {"bmp_dungeon", dungeon_recipes, dungeon_laid, 16, 16, unkeyed_reserved},
+    {"bmp_structure", structure_recipes, structure_laid, 16, 16, unkeyed_reserved},
+    {"bmp_cube", cube_recipes, {}, 64, 64, cube_reserved},
+    {"bmp_cross", cross_recipes, {}, 16, 16, {}},
+    {"bmp_scr", title_recipes, {}, 320, 240, {}},
 };
+
+// The picture of a folder's entry, or nothing if the folder has none of the name.
+std::optional<canvas> draw_named(const folder_recipes& entry, std::string_view name)
+{
+    for (const recipe& picture : entry.recipes)
+        if (picture.name == name) return picture.draw();
+    for (const laid_picture& picture : entry.laid)
+        if (picture.name == name) return draw_laid(picture);
+    return std::nullopt;
+}
 
 // Nudges every reserved colour the noise may have produced to a neighbour of it.
 void avoid_colours(canvas& picture, std::span<const rgb> reserved)
@@ -1747,12 +1665,10 @@ canvas draw_world_picture(const std::string& folder, const std::string& name)
 {
     for (const folder_recipes& entry : folders) {
         if (entry.folder != folder) continue;
-        for (const recipe& picture : entry.recipes)
-            if (picture.name == name) {
-                canvas drawn = picture.draw();
-                avoid_colours(drawn, entry.reserved);
-                return drawn;
-            }
+        if (std::optional<canvas> drawn = draw_named(entry, name)) {
+            avoid_colours(*drawn, entry.reserved);
+            return *drawn;
+        }
         std::fprintf(stderr, "make_data: no picture is drawn for %s/%s\n", folder.c_str(), name.c_str());
         return missing_picture(entry.width, entry.height);
     }
