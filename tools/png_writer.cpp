@@ -13,7 +13,8 @@ bool write_png(const std::string& path, const png_picture& picture)
     image.height = png_uint_32(picture.height);
     image.format = PNG_FORMAT_RGB;
     // Row stride 0: the rows follow each other, top row first.
-    const bool written = png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
+    const bool written =
+        png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
     png_image_free(&image);
     return written;
 }
