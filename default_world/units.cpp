@@ -1,8 +1,9 @@
 // The unit and item pictures: 16 x 16 figures on the key colour, each with a
 // near-black outline so it reads over grass, water, sand, snow and stone.
-// Most figures are pixel art written as rows of palette symbols; families
-// (skeletons, recoloured beasts) reuse one drawing with an overlay and a
-// colour swap, and the elementals and weapons are drawn from parameters.
+// Most figures are pixel art, rows of palette symbols read from art/units/
+// and art/items/; families (skeletons, recoloured beasts) reuse one drawing
+// with an overlay and a colour swap, and the weapons and armour patterns are
+// drawn from parameters.
 #include <algorithm>
 #include <array>
 #include <cmath>

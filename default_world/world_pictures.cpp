@@ -1,6 +1,7 @@
 // The pictures of the world: terrain, dungeon rooms, structures, the cube
 // textures of the 3D view, the cross and the title. Every picture is drawn
-// here from fixed seeds; none is loaded from anywhere.
+// here from fixed seeds; the small figures laid on them and the title's
+// letters are pixel art read from art/world/ and art/title/.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
