@@ -3,7 +3,6 @@
 // millisecond numbers on the left. The plot is read back with libpng and the
 // texts are looked for as the program's small font draws them.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,40 +15,18 @@
 
 #include "draw/framebuffer.h"
 #include "draw/text.h"
+#include "png_read_back.h"
 #include "shell/game_state.h"
 
 namespace {
 
 constexpr int plot_width = 800, plot_height = 300;
 
-struct picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;  // top row first
-    bool grey_at(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return p[0] == 200 && p[1] == 200 && p[2] == 200;
-    }
-    bool black_at(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return p[0] == 0 && p[1] == 0 && p[2] == 0;
-    }
-};
-
-picture read_png(const std::string& path)
+// Whether the plot's pixel is grey (200) or black (0): every channel that value.
+bool pixel_is(const read_back& plot, int x, int y, uint8_t value)
 {
-    picture result;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        result = {int(image.width), int(image.height), std::move(rgb)};
-    }
-    png_image_free(&image);
-    return result;
+    const uint8_t* p = &plot.rgb[(size_t(y) * size_t(plot.width) + size_t(x)) * 3];
+    return p[0] == value && p[1] == value && p[2] == value;
 }
 
 // A text as the small font draws it: a box of columns x 9 rows, top row first.
@@ -81,7 +58,7 @@ struct place {
 // Every place where the plot shows the text in grey on black, standing alone:
 // its box and two columns either side (those inside the picture) black but
 // for the text, so that "0" is not found inside "500".
-std::vector<place> find_text(const picture& plot, const std::string& text)
+std::vector<place> find_text(const read_back& plot, const std::string& text)
 {
     const text_mask mask = mask_of(text);
     std::vector<place> found;
@@ -93,7 +70,7 @@ std::vector<place> find_text(const picture& plot, const std::string& text)
                     if (x + column < 0 || x + column >= plot.width) continue;  // past the edge
                     const bool inked =
                         column >= 0 && column < mask.width && mask.inked[size_t(row)][size_t(column)];
-                    match = inked ? plot.grey_at(x + column, y + row) : plot.black_at(x + column, y + row);
+                    match = pixel_is(plot, x + column, y + row, inked ? 200 : 0);
                 }
             if (match) found.push_back({x, y});
         }
@@ -101,7 +78,7 @@ std::vector<place> find_text(const picture& plot, const std::string& text)
 }
 
 // Plots a frame log of `frames` frames, the slowest 30 ms, and reads the picture back.
-picture plot_of(int frames)
+read_back plot_of(int frames)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("frame_plot_axes." + std::to_string(getpid()));
@@ -116,7 +93,7 @@ picture plot_of(int frames)
                                 (folder / "plot.png").string();
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    picture plot = read_png((folder / "plot.png").string());
+    read_back plot = read_png((folder / "plot.png").string());
     std::filesystem::remove_all(folder);
     return plot;
 }
@@ -125,7 +102,7 @@ picture plot_of(int frames)
 
 TEST(frame_plot_axes, the_axes_are_named_and_numbered_at_the_grid_lines)
 {
-    const picture plot = plot_of(3000);
+    const read_back plot = plot_of(3000);
     ASSERT_EQ(plot.width, plot_width);
     ASSERT_EQ(plot.height, plot_height);
 
@@ -174,7 +151,7 @@ TEST(frame_plot_axes, the_axes_are_named_and_numbered_at_the_grid_lines)
 TEST(frame_plot_axes, a_short_log_numbers_every_frame)
 {
     // Five frames: a grid line at each frame from 0 to 5.
-    const picture plot = plot_of(5);
+    const read_back plot = plot_of(5);
     ASSERT_EQ(plot.width, plot_width);
     int last_x = -1;
     for (const char* number : {"0", "1", "2", "3", "4", "5"}) {

@@ -1,7 +1,6 @@
 // The PNG writer's pictures read back by libpng: the same size and the same
 // pixels, row for row; pictures it cannot write are refused.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,30 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "png_read_back.h"
 #include "png_writer.h"
 
 namespace {
-
-struct read_back {
-    bool read = false;
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-read_back read_png(const std::string& path)
-{
-    read_back result;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
-    image.format = PNG_FORMAT_RGB;
-    result.rgb.resize(PNG_IMAGE_SIZE(image));
-    result.read = png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr) != 0;
-    result.width = int(image.width);
-    result.height = int(image.height);
-    png_image_free(&image);
-    return result;
-}
 
 class scratch {
 public:
