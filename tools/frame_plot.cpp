@@ -6,7 +6,9 @@
 // in blue, and a grey mark at the top where it holds a frame that paused or
 // made a new window (those are left out of the spans, as they are out of the
 // report's percentiles). The red line marks 16.7 ms, one frame at 60 frames a
-// second. Drawn with the program's own framebuffer, lines and small font.
+// second. The axes are labelled, frame numbers along the bottom and
+// milliseconds up the left, with a number at each grid line. Drawn with the
+// program's own framebuffer, lines and small font.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "draw/framebuffer.h"
+#include "draw/glyph_tables.h"
 #include "draw/text.h"
 #include "png_writer.h"
 #include "shell/game_state.h"
@@ -27,7 +30,10 @@
 namespace {
 
 constexpr int plot_width = 800, plot_height = 300;
-constexpr int left = 44, bottom = 18, top = plot_height - 22, right = plot_width - 8;
+// The plot's area in framebuffer pixels, y upward: below it the frame
+// numbers and their label, left of it the milliseconds, above it the title and
+// the milliseconds' label.
+constexpr int left = 44, bottom = 32, top = plot_height - 36, right = plot_width - 8;
 constexpr double frame_budget_ms = 1000.0 / 60.0;
 
 // A frame longer than a day is no frame time but a broken log (or clock).
@@ -51,7 +57,8 @@ bool read_frame_log(const std::string& path, std::vector<frame_time>& frames, st
         long frame = 0;
         char ms_text[64] = {};
         int paused = 0, window = 0;
-        const bool read = std::sscanf(line.c_str(), "%ld,%63[^,],%d,%d", &frame, ms_text, &paused, &window) == 4;
+        const bool read =
+            std::sscanf(line.c_str(), "%ld,%63[^,],%d,%d", &frame, ms_text, &paused, &window) == 4;
         if (!read && unfinished) break;
         if (!read || frame != long(frames.size())) {
             wrong = "line " + std::to_string(number) + " is not the next frame's";
@@ -76,6 +83,24 @@ void text_at(int x, int y, const std::string& text, int r, int g, int b)
     draw_text_small(x, y, r, g, b);
 }
 
+// How wide the small font draws the text: each glyph and a column after it.
+int text_width(const std::string& text)
+{
+    int width = 0;
+    for (const char c : text) {
+        const unsigned char code = static_cast<unsigned char>(c) < 128 ? static_cast<unsigned char>(c) : 0;
+        width += small_glyphs[code][0] - '0' + 1;
+    }
+    return width > 0 ? width - 1 : 0;
+}
+
+std::string whole_number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
 // The framebuffer row of a time, clipped to the plot.
 int row_of(double ms, double top_ms)
 {
@@ -83,17 +108,39 @@ int row_of(double ms, double top_ms)
 }
 
 // A step of 1, 2 or 5 times a power of ten that leaves at most eight steps
-// below top_ms.
-double grid_step(double top_ms)
+// below most.
+double grid_step(double most)
 {
     double step = 1.0;
-    while (top_ms / step > 8.0) {
+    while (most / step > 8.0) {
         for (const double factor : {2.0, 2.5, 2.0}) {
             step *= factor;
-            if (top_ms / step <= 8.0) break;
+            if (most / step <= 8.0) break;
         }
     }
     return step;
+}
+
+// The framebuffer column where frame number `frame` of `count` begins.
+int column_of(double frame, size_t count)
+{
+    return left + int(frame * (right - left) / double(count));
+}
+
+// Grid lines up from each frame number that is a multiple of the step, the
+// numbers under them and the axis' label under those.
+void draw_frame_axis(size_t count)
+{
+    const double step = grid_step(double(count));
+    for (int line = 0; line * step <= double(count); ++line) {
+        const int x = column_of(line * step, count);
+        draw_line(x, bottom, x, top, 48, 48, 48);
+        const std::string number = whole_number(line * step);
+        text_at(std::min(x - text_width(number) / 2, plot_width - 1 - text_width(number)), bottom - 5, number,
+                200, 200, 200);
+    }
+    const std::string label = "frame number";
+    text_at((left + right - text_width(label)) / 2, 9, label, 200, 200, 200);
 }
 
 void draw_plot(const std::vector<frame_time>& frames)
@@ -106,11 +153,12 @@ void draw_plot(const std::vector<frame_time>& frames)
     const double step_ms = grid_step(top_ms);
     for (int line = 0; line * step_ms <= top_ms; ++line) {
         const double ms = line * step_ms;
-        char label[32];
-        std::snprintf(label, sizeof label, "%.0f", ms);
+        const std::string number = whole_number(ms);
         draw_line(left, row_of(ms, top_ms), right, row_of(ms, top_ms), 48, 48, 48);
-        text_at(4, row_of(ms, top_ms) + 4, label, 200, 200, 200);
+        text_at(left - 6 - text_width(number), row_of(ms, top_ms) + 4, number, 200, 200, 200);
     }
+    text_at(4, top + 16, "milliseconds (ms)", 200, 200, 200);
+    draw_frame_axis(frames.size());
     const size_t columns = size_t(right - left);
     for (size_t column = 0; column < columns; ++column) {
         const size_t first = column * frames.size() / columns, end = (column + 1) * frames.size() / columns;
@@ -132,8 +180,9 @@ void draw_plot(const std::vector<frame_time>& frames)
     draw_line(left, budget, right, budget, 255, 60, 60);
     text_at(right - 40, budget + 11, "16.7 ms", 255, 60, 60);
     char title[160];
-    std::snprintf(title, sizeof title, "%zu frames   p50 %.2f   p90 %.2f   p99 %.2f   p99.9 %.2f   max %.2f ms",
-                  frames.size(), figures.p50, figures.p90, figures.p99, figures.p99_9, figures.max);
+    std::snprintf(title, sizeof title,
+                  "%zu frames   p50 %.2f   p90 %.2f   p99 %.2f   p99.9 %.2f   max %.2f ms", frames.size(),
+                  figures.p50, figures.p90, figures.p99, figures.p99_9, figures.max);
     text_at(left, plot_height - 6, title, 255, 255, 255);
 }
 

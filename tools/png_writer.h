@@ -1,7 +1,5 @@
 #pragma once
-// PNG pictures written with our own deflate (fixed Huffman codes over LZ77
-// matches), so that the tools need no library; each row takes the filter
-// that leaves the smallest sum of residues.
+// PNG pictures for the documentation, written by libpng.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +10,6 @@ struct png_picture {
     std::vector<uint8_t> rgb;
 };
 
-std::vector<uint8_t> png_of(const png_picture& picture);
-// Writes the picture as a PNG file; false if it cannot be written.
+// Writes the picture as a PNG file; false if it cannot be written or its
+// pixels are not width x height RGB triples.
 bool write_png(const std::string& path, const png_picture& picture);

@@ -17,7 +17,7 @@ install_missing() {
 }
 
 install_missing g++ cmake ninja-build pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev \
-    libgl1-mesa-dri libegl-mesa0 libegl1 libgtest-dev libbenchmark-dev xvfb xdotool
+    libgl1-mesa-dri libegl-mesa0 libegl1 libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

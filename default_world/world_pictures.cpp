@@ -1,6 +1,7 @@
 // The pictures of the world: terrain, dungeon rooms, structures, the cube
 // textures of the 3D view, the cross and the title. Every picture is drawn
-// here from fixed seeds; none is loaded from anywhere.
+// here from fixed seeds; the small figures laid on them and the title's
+// letters are pixel art read from art/world/ and art/title/.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "art.h"
 #include "make_data.h"
 
 namespace {
@@ -132,7 +134,7 @@ constexpr ink common_inks[] = {
     {'l', {108, 66, 40}},   {'q', {226, 212, 178}}, {'Q', {184, 166, 132}},
 };
 
-std::optional<rgb> ink_colour(char key, std::initializer_list<ink> extra)
+std::optional<rgb> ink_colour(char key, std::span<const ink> extra)
 {
     for (const ink& entry : extra)
         if (entry.key == key) return entry.colour;
@@ -141,19 +143,28 @@ std::optional<rgb> ink_colour(char key, std::initializer_list<ink> extra)
     return std::nullopt;
 }
 
-// Draws the art with its top-left corner at (x0, y0); '.' leaves a pixel as it is.
-void stamp(canvas& picture, int x0, int y0, std::span<const std::string_view> art,
-           std::initializer_list<ink> extra = {})
+// The art in art/world/NAME.txt: rows of ink keys, '.' for a pixel left as it is.
+const art& world_art(std::string_view name)
 {
-    for (size_t row = 0; row < art.size(); ++row)
-        for (size_t column = 0; column < art[row].size(); ++column) {
-            const char key = art[row][column];
+    return load_art("world/" + std::string(name));
+}
+
+// Draws the art with its top-left corner at (x0, y0); '.' leaves a pixel as it is.
+void stamp(canvas& picture, int x0, int y0, const art& rows, std::span<const ink> extra)
+{
+    for (int row = 0; row < rows.height(); ++row)
+        for (int column = 0; column < rows.width(); ++column) {
+            const char key = rows.rows[size_t(row)][size_t(column)];
             if (key == '.') continue;
-            if (const std::optional<rgb> colour = ink_colour(key, extra))
-                picture.set(x0 + int(column), y0 + int(row), *colour);
-            else
-                std::fprintf(stderr, "make_data: art uses the unknown ink '%c'\n", key);
+            const std::optional<rgb> colour = ink_colour(key, extra);
+            if (!colour) art_fault(rows, row, std::string("the ink '") + key + "' stands for no colour here");
+            picture.set(x0 + column, y0 + row, *colour);
         }
+}
+
+void stamp(canvas& picture, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
+{
+    stamp(picture, x0, y0, rows, std::span<const ink>(extra));
 }
 
 canvas blank_figure()
@@ -176,12 +187,16 @@ void lay_figure(canvas& ground, canvas figure, rgb outline = outline_dark)
 }
 
 // The art laid as an outlined figure over the ground.
-void lay_art(canvas& ground, int x0, int y0, std::span<const std::string_view> art,
-             std::initializer_list<ink> extra = {})
+void lay_art(canvas& ground, int x0, int y0, const art& rows, std::span<const ink> extra)
 {
     canvas figure = blank_figure();
-    stamp(figure, x0, y0, art, extra);
+    stamp(figure, x0, y0, rows, extra);
     lay_figure(ground, figure);
+}
+
+void lay_art(canvas& ground, int x0, int y0, const art& rows, std::initializer_list<ink> extra = {})
+{
+    lay_art(ground, x0, y0, rows, std::span<const ink>(extra));
 }
 
 // ---- Grounds -----------------------------------------------------------------
@@ -567,11 +582,8 @@ canvas road()
 
 // ---- Settlements and sites on the land --------------------------------------
 
-// A cottage seen from the front: a gable roof over plaster walls.
-constexpr std::string_view cottage_art[] = {
-    "...R...", "..RRr..", ".RRRrr.", "RRRRrrr", "qqqqqqQ", "qxqqvqQ", "qqqqvqQ",
-};
-
+// Cottages seen from the front, a gable roof of the given colour over plaster
+// walls, round a path.
 canvas village(rgb roof)
 {
     canvas picture = grass_ground(61);
@@ -582,7 +594,7 @@ canvas village(rgb roof)
         picture.set(step.x, step.y, shade(path, int(noise_at(62, step.x, step.y) % 11) - 5));
     constexpr point houses[] = {{1, 1}, {8, 3}, {3, 8}, {10, 9}};
     for (const auto& house : houses)
-        lay_art(picture, house.x, house.y, cottage_art, {{'R', roof}, {'r', shade(roof, -46)}});
+        lay_art(picture, house.x, house.y, world_art("cottage"), {{'R', roof}, {'r', shade(roof, -46)}});
     return picture;
 }
 
@@ -612,19 +624,6 @@ canvas ruin()
         picture.set(stone.x, stone.y, {160, 156, 150});
         picture.set(stone.x + 1, stone.y, {96, 94, 92});
     }
-    return picture;
-}
-
-constexpr std::string_view small_castle_art[] = {
-    "..kRR.........", "..kRr.........", "..k...........", "S.S.S....S.S.S",
-    "TSSSs....TSSSs", "SSxSs....SSxSs", "SSxSsS.S.SSxSs", "SSSSsSSSsSSSSs",
-    "SsSSsSxxsSsSSs", "SSSSsxxxxSSSSs", "SSsSsxixxSSsSs", "sssssxixxsssss",
-};
-
-canvas castle_small()
-{
-    canvas picture = grass_ground(65);
-    lay_art(picture, 1, 2, small_castle_art);
     return picture;
 }
 
@@ -676,9 +675,7 @@ canvas mine_picture(bool iron)
                     figure.set(x, y, {168, 72, 40});
     fill_rect(figure, 5, 9, 6, 7, {34, 28, 34});
     fill_rect(figure, 6, 10, 4, 6, {24, 20, 26});
-    constexpr std::string_view frame_art[] = {"WWWWWWWW", "wv....vw", "w......w", "w......w",
-                                              "w......w", "w......w", "v......v"};
-    stamp(figure, 4, 8, frame_art);
+    stamp(figure, 4, 8, world_art("mine_frame"));
     for (int y = 11; y < 16; ++y) {
         figure.set(6, y, {150, 150, 158});
         figure.set(9, y, {150, 150, 158});
@@ -686,43 +683,11 @@ canvas mine_picture(bool iron)
     for (int y = 12; y < 16; y += 2) fill_rect(figure, 6, y, 4, 1, {98, 66, 40});
     lay_figure(picture, figure, {58, 50, 44});
     if (iron) {
-        constexpr std::string_view cart_art[] = {".oRoR.", "oRooRo", "IJIIIi", "iIIIii", ".k..k."};
-        lay_art(picture, 11, 10, cart_art);
-        constexpr std::string_view ore_art[] = {".oR", "oRo"};
-        lay_art(picture, 0, 13, ore_art);
+        lay_art(picture, 11, 10, world_art("cart"));
+        lay_art(picture, 0, 13, world_art("ore"));
     }
     return picture;
 }
-
-constexpr std::string_view well_art[] = {
-    "..wRRRRRRRw..", ".RRRRRRRRRRr.", "RRrrrrrrrrrrr", "..w...n...w..", "..w...n...w..", "..w..iIi..w..",
-    ".TTTTTTTTTTS.", "TSxuUuuuuuxSs", "TSSSSSSSSSSSs", "SsSSsSSsSSsSs", "SSsSSsSSsSSss", ".sssssssssss.",
-};
-
-canvas well()
-{
-    canvas picture = grass_ground(71);
-    lay_art(picture, 1, 2, well_art, {{'R', neutral_roof}, {'r', shade(neutral_roof, -40)}});
-    return picture;
-}
-
-// Steps going down into the dark: the deeper the step, the darker.
-constexpr std::string_view cellar_stairs_art[] = {
-    ".TTTTTTTTTT.", "TSSSSSSSSSSs", "TSxxxxxxxxSs", "TSddddddddSs", "TSxxxxxxxxSs", "TSssssssssSs",
-    "TSddddddddSs", "TSSSSSSSSSSs", "TSssssssssSs", "TSTTTTTTTTSs", "TScccccccccs", ".ssssssssss.",
-};
-
-canvas dungeon_entrance()
-{
-    canvas picture = grass_ground(72);
-    lay_art(picture, 2, 2, cellar_stairs_art);
-    return picture;
-}
-
-constexpr std::string_view lighthouse_art[] = {
-    "..r..", ".rRr.", ".FGF.", ".FGF.", "ddddd", ".ccN.",
-    ".RRr.", ".ccN.", ".RRr.", "ccccN", "RRRRr", "ccccN",
-};
 
 canvas lighthouse()
 {
@@ -740,7 +705,7 @@ canvas lighthouse()
         tint(picture, 9 + i, 3 + i / 3, {255, 240, 170}, 150 - 20 * i);
         tint(picture, 5 - i, 3 + i / 3, {255, 240, 170}, 150 - 20 * i);
     }
-    lay_art(picture, 5, 1, lighthouse_art);
+    lay_art(picture, 5, 1, world_art("lighthouse"));
     return picture;
 }
 
@@ -817,92 +782,13 @@ canvas marble_floor()
     return picture;
 }
 
-canvas floor_with(std::span<const std::string_view> art, int x, int y, std::initializer_list<ink> extra = {})
-{
-    canvas picture = flagstone_floor();
-    lay_art(picture, x, y, art, extra);
-    return picture;
-}
-
-constexpr std::string_view chest_art[] = {
-    "WgWWWWWWgW", "wgwwwwwwgw", "vhvvvvvvhv", "kkkkGGkkkk",
-    "WgWWGhWWgW", "wgwwkkwwgw", "wgwwwwwwgw", "vhvvvvvvhv",
-};
-constexpr std::string_view chest_open_art[] = {
-    "vvvvvvvvvv", "wwwwwwwwww", "kkkkkkkkkk", "GgGyGgGGgG", "gGgGgaGgGg",
-    "WgWWWWWWgW", "wgwwGhwwgw", "wgwwwwwwgw", "vhvvvvvvhv",
-};
-
-canvas chest()
-{
-    return floor_with(chest_art, 3, 5);
-}
-canvas chest_open()
-{
-    return floor_with(chest_open_art, 3, 4);
-}
-
-constexpr std::string_view candelabrum_art[] = {
-    ".....F.....", ".F...f...F.", ".f...c...f.", ".c...c...c.", ".c...c...c.", "hGh.hGh.hGh", ".g...g...g.",
-    ".gg..g..gg.", "..ggggggg..", ".....g.....", ".....g.....", "...hgGgh...", "..hgggggh..",
-};
-constexpr std::string_view candelabrum_extinct_art[] = {
-    "....n......", ".n...k...n.", ".k...c...k.", ".c...c...c.", ".c...c...c.", "hGh.hGh.hGh", ".g...g...g.",
-    ".gg..g..gg.", "..ggggggg..", ".....g.....", ".....g.....", "...hgGgh...", "..hgggggh..",
-};
-
-canvas candelabrum()
-{
-    canvas picture = flagstone_floor();
-    glow(picture, 8.0f, 3.0f, 10.0f, {255, 210, 120}, 140);
-    lay_art(picture, 3, 1, candelabrum_art);
-    return picture;
-}
-
-canvas candelabrum_extinct()
-{
-    return floor_with(candelabrum_extinct_art, 3, 1);
-}
-
-constexpr std::string_view coffin_art[] = {
-    ".WWWW.", "WWwwwv", "Wwwgwv", "Wwgggv", "Wwwgwv", "Wwwgwv",
-    ".Wwwv.", ".Wwwv.", ".Wwwv.", ".Wwwv.", "..wv..",
-};
-constexpr std::string_view coffin_box_art[] = {
-    ".WWWW.", "WrbbrW", "WbkkbW", "WrbbrW", "WrBrrW", "WbbbrW",
-    "WrBrrW", ".rbbr.", ".rBrr.", ".rbbr.", "..WW..",
-};
-constexpr std::string_view coffin_lid_art[] = {
-    ".WW.", "WwwW", "WgwW", "ggwv", "WgwW", "Wwwv", "Wwwv", ".wv.", ".wv.",
-};
-
-canvas coffin()
-{
-    return floor_with(coffin_art, 5, 2);
-}
-
-canvas coffin_open()
-{
-    canvas picture = flagstone_floor();
-    lay_art(picture, 2, 2, coffin_box_art, {{'r', {70, 20, 26}}});
-    lay_art(picture, 10, 4, coffin_lid_art);
-    return picture;
-}
-
-constexpr std::string_view skull_art[] = {".bbb.", "bbbbb", "bkbkb", "bbbbB", ".bBb."};
-
-constexpr std::string_view crossbones_art[] = {
-    "b.....b", "bb...bb", ".bb.bb.", "..bBb..", ".bb.bb.", "bb...bb", "b.....b",
-};
-constexpr std::string_view bone_art[] = {"b...b", "bbbbB", "b...b"};
-
 canvas floor_bones()
 {
     canvas picture = flagstone_floor();
-    lay_art(picture, 2, 2, skull_art);
-    lay_art(picture, 8, 8, crossbones_art);
-    lay_art(picture, 2, 11, bone_art);
-    lay_art(picture, 10, 2, {bone_art + 1, 1});
+    lay_art(picture, 2, 2, world_art("skull"));
+    lay_art(picture, 8, 8, world_art("crossbones"));
+    lay_art(picture, 2, 11, world_art("bone"));
+    lay_art(picture, 10, 2, world_art("bone").rows_from(1, 1));
     return picture;
 }
 
@@ -920,15 +806,10 @@ canvas floor_bones_cleaned()
     return picture;
 }
 
-constexpr std::string_view door_art[] = {
-    "..SSSSSS..", ".STkkkkTs.", "STkWwvWkSs", "SkWwvWwvks", "SkIIIIIIks", "SkWwvWwvks", "SkWwvWwvks",
-    "SkWwvWJvks", "SkWwvWIJks", "SkWwvWJvks", "SkIIIIIIks", "SkWwvWwvks", "SkWwvWwvks", "SkWwvWwvks",
-};
-
 canvas door()
 {
     canvas picture = dungeon_wall();
-    stamp(picture, 3, 2, door_art);
+    stamp(picture, 3, 2, world_art("door"));
     return picture;
 }
 
@@ -939,11 +820,7 @@ canvas door_opened()
     for (int y = 4; y < 16; ++y)
         for (int x = 5; x < 11; ++x)
             picture.set(x, y, shade(floor.get(x, y), y < 7 ? -50 + (y - 4) * 12 : 0));
-    constexpr std::string_view frame_art[] = {
-        "..SSSSSS..", ".STkkkkTs.", "ST......Ss", "Sk......ks", "SWv.....ks", "SWv.....ks", "SWv.....ks",
-        "SWv.....ks", "SIv.....ks", "SWv.....ks", "SWv.....ks", "SIv.....ks", "SWv.....ks", "SWv.....ks",
-    };
-    stamp(picture, 3, 2, frame_art);
+    stamp(picture, 3, 2, world_art("door_frame"));
     return picture;
 }
 
@@ -990,24 +867,6 @@ canvas summoning_mark(bool complete)
     return picture;
 }
 
-constexpr std::string_view fountain_art[] = {
-    "....UUUUU....", "...U..c..U...", "..U...U...U..", "..U...U...U..", "......I......", ".TTTTTITTTTT.",
-    "TSuuUuIuuUuST", "TSuUuuuuuuUSs", "TSSSSSSSSSSSs", "SsSSsSSsSSsss", ".sssssssssss.",
-};
-constexpr std::string_view fountain_dry_art[] = {
-    ".............", ".............", ".............", ".............", "......I......", ".TTTTTITTTTT.",
-    "TSddxdIddxdST", "TSdxddddxddSs", "TSSSSSdSSSSSs", "SsSSsSSdSSsss", ".sssssssssss.",
-};
-
-canvas fountain()
-{
-    return floor_with(fountain_art, 1, 3);
-}
-canvas fountain_drank()
-{
-    return floor_with(fountain_dry_art, 1, 3);
-}
-
 // A stairwell of steps two pixels deep, each a lit tread over a shaded riser,
 // as bright as its entry in the table.
 canvas stairs(std::span<const int> step_tones)
@@ -1033,16 +892,14 @@ constexpr int ascending_steps[] = {70, 55, 40, 25, 10, -5, -20};
 canvas stairs_up()
 {
     canvas picture = stairs(ascending_steps);
-    constexpr std::string_view arrow_art[] = {"..J..", ".JJJ.", "JJ.JJ", "J...J"};
-    stamp(picture, 6, 5, arrow_art, {{'J', {244, 236, 200}}});
+    stamp(picture, 6, 5, world_art("arrow_up"), {{'J', {244, 236, 200}}});
     return picture;
 }
 
 canvas stairs_down()
 {
     canvas picture = stairs(descending_steps);
-    constexpr std::string_view arrow_art[] = {"J...J", "JJ.JJ", ".JJJ.", "..J.."};
-    stamp(picture, 6, 6, arrow_art, {{'J', {200, 190, 160}}});
+    stamp(picture, 6, 6, world_art("arrow_down"), {{'J', {200, 190, 160}}});
     return picture;
 }
 
@@ -1083,29 +940,11 @@ canvas magic_circle(rgb line, rgb glow_colour, bool flames)
     return picture;
 }
 
-constexpr std::string_view altar_art[] = {
-    ".TTTTTTTTTT.", "TTTTTTTTTTTS", "TSSSSSSSSSSs", "ssssssssssss",
-    "sdsssssssdsd", ".sdsssssdsd.", ".sdsssssdsd.", ".dddddddddd.",
-};
-constexpr std::string_view altar_jeweled_art[] = {
-    ".TTTTTTTTTT.", "TTTaTTeTTuTS", "TSSSSSSSSSSs", "gggggggggggh",
-    "sdsassessdsd", ".sdsssssdsd.", ".sdsssssdsd.", ".hhhhhhhhhh.",
-};
-
-canvas altar()
-{
-    return floor_with(altar_art, 2, 5);
-}
-canvas altar_jeweled()
-{
-    return floor_with(altar_jeweled_art, 2, 5);
-}
-
 canvas altar_dark()
 {
     canvas picture = flagstone_floor();
     glow(picture, 8.0f, 8.0f, 8.0f, {150, 20, 30}, 90);
-    lay_art(picture, 2, 5, altar_art,
+    lay_art(picture, 2, 5, world_art("altar"),
             {{'T', {84, 70, 96}}, {'S', {60, 50, 70}}, {'s', {42, 34, 50}}, {'d', {150, 24, 30}}});
     picture.set(6, 6, {196, 30, 36});
     picture.set(7, 7, {150, 20, 30});
@@ -1131,28 +970,6 @@ canvas trap(bool armed)
             }
         }
     return picture;
-}
-
-constexpr std::string_view torch_art[] = {
-    "...F...", "..FFf..", "..fFf..", "..ofo..", ".iwWwi.", "..vWv..", "...w...",
-    "...w...", "...w...", "...w...", "...v...", "..iIi..", ".iIIIi.",
-};
-constexpr std::string_view torch_extinct_art[] = {
-    "....n..", "...n...", "..n....", "..kxk..", ".iwkwi.", "..vWv..", "...w...",
-    "...w...", "...w...", "...w...", "...v...", "..iIi..", ".iIIIi.",
-};
-
-canvas torch()
-{
-    canvas picture = flagstone_floor();
-    glow(picture, 8.0f, 4.0f, 10.0f, {255, 190, 90}, 160);
-    lay_art(picture, 5, 1, torch_art);
-    return picture;
-}
-
-canvas torch_extinct()
-{
-    return floor_with(torch_extinct_art, 5, 1);
 }
 
 // A cog wheel of iron with a smaller brass wheel meshing at its corner.
@@ -1183,52 +1000,7 @@ canvas gear_mechanism()
     return picture;
 }
 
-constexpr std::string_view lever_art[] = {
-    "......aR", ".....aRr", ".....kr.", "....kJ..", "....Ji..", "...Ji...",
-    "..Ji....", ".iIJIi..", "iIIIIIi.", "IddddIi.", "iiiiiii.",
-};
-
-canvas lever()
-{
-    return floor_with(lever_art, 4, 2);
-}
-
-constexpr std::string_view scroll_roll_art[] = {".ppppppp.", "bppppRppb", ".PPPPRPP."};
-constexpr std::string_view scroll_sheet_art[] = {
-    "Pppppppp", "pnnnpnnp", "pppppppp", "pnnpnnnp", "pppppppp", "pnnnnppp", "PPPPPPPP",
-};
-
-canvas scrolls()
-{
-    canvas picture = flagstone_floor();
-    lay_art(picture, 6, 6, scroll_sheet_art, {{'n', {120, 96, 72}}});
-    lay_art(picture, 1, 3, scroll_roll_art);
-    lay_art(picture, 2, 8, scroll_roll_art);
-    lay_art(picture, 5, 12, scroll_roll_art);
-    return picture;
-}
-
 // ---- Structures on the land --------------------------------------------------
-
-constexpr std::string_view hart_art[] = {
-    ".B..B........", ".BB.B.B......", "..BBBB.......", "..lWw........", ".lWkwv.......",
-    "kWWwwv.......", "..Wwwv.......", "...Wwwwwwwwv.", "...Wwwwwwwwwc", "...qqwwwwwwv.",
-    "...w.v...w.v.", "...w.v...w.v.", "...v.v...v.v.",
-};
-
-canvas hart()
-{
-    canvas picture = grass_ground(91);
-    lay_art(picture, 1, 2, hart_art);
-    return picture;
-}
-
-constexpr std::string_view barn_art[] = {
-    "...vvvv...", "..vwwwwv..", ".vwWWWWwv.", "vwWWWWWWwv", "RRRRRRRRRR",
-    "RrRccccRrR", "RrRcvvcRrR", "RrRcvvcRrR", "rrrcvvcrrr",
-};
-constexpr std::string_view silo_art[] = {".NN.", "NJIi", "JIIi", "JIIi", "JIIi",
-                                         "JIIi", "JIIi", "JIIi", "iiii"};
 
 canvas farm()
 {
@@ -1238,25 +1010,8 @@ canvas farm()
             const rgb row = y % 2 == 0 ? rgb{222, 188, 84} : rgb{150, 116, 62};
             picture.set(x, y, shade(row, int(noise_at(93, x, y) % 13) - 6));
         }
-    lay_art(picture, 1, 1, barn_art);
-    lay_art(picture, 12, 1, silo_art);
-    return picture;
-}
-
-constexpr std::string_view stall_art[] = {
-    "RRccRRccRRcc", "RRccRRccRRcc", "R.c.R.c.R.c.", "wQQQQQQQQQQw", "wQQQQQQQQQQw",
-    "wRaeyRaeyRew", "WWWWWWWWWWWW", "wwwwwwwwwwww", "wvwwwwwwwwvw", "vvvvvvvvvvvv",
-};
-constexpr std::string_view crate_art[] = {"WWw", "wWv", "vvv"};
-constexpr std::string_view sack_art[] = {".P.", "ppP", "pPP"};
-
-canvas merchant()
-{
-    canvas picture = grass_ground(94);
-    lay_art(picture, 2, 1, stall_art);
-    lay_art(picture, 11, 12, crate_art);
-    lay_art(picture, 2, 12, sack_art);
-    lay_art(picture, 6, 13, crate_art);
+    lay_art(picture, 1, 1, world_art("barn"));
+    lay_art(picture, 12, 1, world_art("silo"));
     return picture;
 }
 
@@ -1279,97 +1034,21 @@ canvas quarry()
                 if (y == terrace.y + terrace.h - 1) tone += 14;
                 picture.set(x, y, shade(terrace.stone, tone));
             }
-    constexpr std::string_view blocks_art[] = {"TTS.", "SSsTS", "sssSs", "..sss"};
-    lay_art(picture, 10, 11, blocks_art);
-    constexpr std::string_view pick_art[] = {"JIi.", "..w.", "...w"};
-    lay_art(picture, 2, 13, pick_art);
+    lay_art(picture, 10, 11, world_art("blocks"));
+    lay_art(picture, 2, 13, world_art("pick"));
     return picture;
 }
-
-constexpr std::string_view stable_art[] = {
-    "..RRRRRRRRRR..", ".RRRRRRRRRRRr.", "RRRRRRRRRRrrrr", "rrrrrrrrrrrrrr", "WwWWwWWwWWwWWw",
-    "WxxxxWwWxxxxWw", "WxlxxWwWxxlxWw", "WwwwwWwWwwwwWw", "WwvwwWwWwwvwWw", "vvvvvvvvvvvvvv",
-};
-constexpr std::string_view hay_art[] = {"yyyh", "yhyh", "hhhh"};
 
 canvas stable()
 {
     canvas picture = grass_ground(97);
-    lay_art(picture, 1, 1, stable_art, {{'R', {150, 70, 44}}, {'r', {104, 46, 30}}});
-    lay_art(picture, 11, 12, hay_art, {{'h', {176, 140, 50}}});
+    lay_art(picture, 1, 1, world_art("stable"), {{'R', {150, 70, 44}}, {'r', {104, 46, 30}}});
+    lay_art(picture, 11, 12, world_art("hay"), {{'h', {176, 140, 50}}});
     for (int x = 0; x < 9; ++x) picture.set(x, 13, {150, 108, 64});
     for (int x = 0; x < 9; x += 3) {
         picture.set(x, 12, {150, 108, 64});
         picture.set(x, 14, {96, 64, 38});
     }
-    return picture;
-}
-
-constexpr std::string_view tower_art[] = {
-    "...R....", "...Rr...", "..RRrr..", "..RRrr..", ".RRRrrr.", "RRRRrrrr", ".TSSssd.",
-    ".TSxssd.", ".TSxssd.", ".TSSssd.", ".TSSssd.", ".TSSssd.", ".TSxxsd.", ".TSxxsd.",
-};
-
-canvas tower()
-{
-    canvas picture = grass_ground(98);
-    lay_art(picture, 4, 1, tower_art, {{'R', {86, 104, 160}}, {'r', {56, 66, 110}}});
-    return picture;
-}
-
-constexpr std::string_view barrack_art[] = {
-    "..kRR.........", "..kRr.........", "..k...........", ".RRRRRRRRRRRr.", "RRRRRRRRRRRrrr",
-    "SSSSSSSSSSSSSs", "SxSSxSSxSSxSSs", "SSSSSSvvSSSSSs", "SsSSsSvvSsSSss",
-};
-constexpr std::string_view dummy_art[] = {".w.", "www", ".w.", ".v."};
-
-canvas barrack()
-{
-    canvas picture = grass_ground(99);
-    lay_art(picture, 1, 2, barrack_art);
-    lay_art(picture, 3, 12, dummy_art);
-    lay_art(picture, 11, 12, dummy_art);
-    return picture;
-}
-
-constexpr std::string_view smithy_art[] = {
-    "..........N..", ".........n...", "..........dd.", ".RRRRRRRRRsd.", "RRRRRRRRRRRr.", "RRRrrrrrrrrrr",
-    "SSSSSSSSSSSSs", "SxxxxxSSSxSSs", "SxfFfxSvvSSSs", "SxofoxSvvSSSs", "sssssssvvssss",
-};
-constexpr std::string_view anvil_art[] = {"JJJJi", ".iIi.", "iiiii"};
-
-canvas blacksmith()
-{
-    canvas picture = grass_ground(100);
-    glow(picture, 4.0f, 10.0f, 7.0f, {255, 150, 60}, 120);
-    lay_art(picture, 1, 1, smithy_art, {{'R', {110, 100, 96}}, {'r', {78, 70, 68}}});
-    lay_art(picture, 3, 13, anvil_art);
-    return picture;
-}
-
-constexpr std::string_view great_castle_art[] = {
-    "........kuu.....", "........kUu.....", "........k.......", ".....S.S.S.S....", ".....TSSSSSs....",
-    "S.S..TSSxSSs.S.S", "TSs..TSSxSSs.TSs", "TSsS.TSSSSSsSTSs", "TSsSSTSSSSSsSTSs", "TxsSSTSSSSSsSTxs",
-    "TSsSSSSSSSSSSTSs", "TSsSSSSxxSSSSTSs", "TSsSSSxxxxSSSTSs", "TSsSSSxixxSSSTSs", "ssssssxixxssssss",
-};
-
-canvas castle_great()
-{
-    canvas picture = grass_ground(101);
-    lay_art(picture, 0, 1, great_castle_art);
-    return picture;
-}
-
-constexpr std::string_view church_art[] = {
-    "..g...........", ".ggg..........", "..g...........", "..R...........", ".RRr..........",
-    ".RRr..........", "RRRrr.........", "qqqqQ.RRRRRRr.", "qxqqQRRRRRRRrr", "qqqqQRRRRRRrrr",
-    "qqqqQqqqqqqqqQ", "qvvqQqxqqxqqqQ", "qvvqQqxqqxqqqQ", "qvvqQqqqqqqqqQ",
-};
-
-canvas church()
-{
-    canvas picture = grass_ground(102);
-    lay_art(picture, 1, 1, church_art);
     return picture;
 }
 
@@ -1475,16 +1154,23 @@ canvas castle_stone()
     return picture;
 }
 
-canvas grass_texture()
+// A 64 x 64 texture that wanders between two colours by the fractal noise of
+// a seed, each pixel then lighter or darker by up to speck.
+canvas blended_texture(uint32_t seed, rgb from, rgb to, int speck)
 {
-    canvas picture(64, 64, {84, 140, 56});
+    canvas picture(64, 64, from);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const int n = fractal_noise(131, x, y, 32, 64) - 128;
-            picture.set(
-                x, y,
-                shade(mix(rgb{76, 130, 50}, rgb{110, 150, 60}, 128 + n), int(noise_at(132, x, y) % 13) - 6));
+            const int n = fractal_noise(seed, x, y, 32, 64) - 128;
+            const int tone = int(noise_at(seed + 1, x, y) % uint32_t(2 * speck + 1)) - speck;
+            picture.set(x, y, shade(mix(from, to, 128 + n), tone));
         }
+    return picture;
+}
+
+canvas grass_texture()
+{
+    canvas picture = blended_texture(131, {76, 130, 50}, {110, 150, 60}, 6);
     // Blades: short strokes, dark at the root and light at the tip.
     for (int i = 0; i < 420; ++i) {
         const uint32_t h = noise_at(133, i, 0);
@@ -1501,14 +1187,7 @@ canvas grass_texture()
 
 canvas dirt_texture()
 {
-    canvas picture(64, 64, {118, 84, 54});
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const int n = fractal_noise(141, x, y, 32, 64) - 128;
-            picture.set(
-                x, y,
-                shade(mix(rgb{126, 90, 58}, rgb{92, 64, 42}, 128 + n), int(noise_at(142, x, y) % 17) - 8));
-        }
+    canvas picture = blended_texture(141, {126, 90, 58}, {92, 64, 42}, 8);
     // Pebbles, each lit on top and shaded below.
     for (int i = 0; i < 46; ++i) {
         const uint32_t h = noise_at(143, i, 1);
@@ -1596,37 +1275,23 @@ canvas rough_stone()
 
 // ---- The cross and the title ----------------------------------------------------
 
-constexpr std::string_view cross_art[] = {
-    ".......kk.......", "......kJJk......", "......kJIk......", "......kJIk......",
-    "......kJIk......", "......kJIk......", ".kkkkkkJIkkkkkk.", "kJJJJJJRRJJJJJJk",
-    "kIIIIIIRRIIIIIIk", ".kkkkkkJIkkkkkk.", "......kJIk......", "......kJIk......",
-    "......kJIk......", "......kJIk......", "......kIIk......", ".......kk.......",
-};
-
 // A cross-hair drawn over the cells: on the key colour, like the unit figures.
 canvas cross()
 {
     canvas picture = blank_figure();
-    stamp(picture, 0, 0, cross_art, {{'R', {230, 50, 40}}});
+    stamp(picture, 0, 0, world_art("cross"), {{'R', {230, 50, 40}}});
     return picture;
 }
 
-// Block letters five cells wide and seven tall, for the title.
-struct letter {
-    char name;
-    std::string_view rows[7];
-};
-
-constexpr letter title_font[] = {
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'N', {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"}},
-    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
-    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
-    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-};
+// A block letter of the title, art/title/LETTER.txt: five cells wide and
+// seven tall, '#' for a cell of the letter.
+const art& title_letter(char name)
+{
+    const art& glyph = load_art("title/" + std::string(1, name));
+    require_size(glyph, 5, 7);
+    require_symbols(glyph, ".#");
+    return glyph;
+}
 
 // The height of a ridge line at x: base minus up to amplitude of smooth noise.
 int ridge_height(uint32_t seed, int x, int base, int amplitude)
@@ -1688,21 +1353,19 @@ void paint_title_word(canvas& picture, std::string_view word, int left, int top,
     canvas mask(picture.width, picture.height, key_colour);
     int x = left;
     for (char name : word) {
-        for (const letter& glyph : title_font) {
-            if (glyph.name != name) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int column = 0; column < 5; ++column)
-                    if (glyph.rows[row][column] == '#')
-                        for (int dy = 0; dy < cell; ++dy)
-                            for (int dx = 0; dx < cell; ++dx) {
-                                int tone = 0;
-                                if (dy == 0 || dx == 0) tone = 40;
-                                if (dy == cell - 1 || dx == cell - 1) tone = -50;
-                                tone += 20 - row * 9;
-                                mask.set(x + column * cell + dx, top + row * cell + dy,
-                                         shade(rgb{232, 180, 64}, tone));
-                            }
-        }
+        const art& glyph = title_letter(name);
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 5; ++column)
+                if (glyph.rows[size_t(row)][size_t(column)] == '#')
+                    for (int dy = 0; dy < cell; ++dy)
+                        for (int dx = 0; dx < cell; ++dx) {
+                            int tone = 0;
+                            if (dy == 0 || dx == 0) tone = 40;
+                            if (dy == cell - 1 || dx == cell - 1) tone = -50;
+                            tone += 20 - row * 9;
+                            mask.set(x + column * cell + dx, top + row * cell + dy,
+                                     shade(rgb{232, 180, 64}, tone));
+                        }
         x += 6 * cell;
     }
     auto lettered = [&](int px, int py) { return mask.inside(px, py) && !(mask.get(px, py) == key_colour); };
@@ -1741,6 +1404,93 @@ canvas title()
     paint_title_word(picture, "TARNWICK", 19, 26, 6);
     return picture;
 }
+
+// ---- Pictures that are one piece of art laid on a ground ------------------------
+
+// Light round a lamp's flame, as glow() casts it.
+struct light {
+    float x, y, radius;
+    rgb colour;
+    int strength;
+};
+
+constexpr std::optional<uint32_t> flagstones = std::nullopt;
+
+// A piece of art laid at (x, y), outlined and casting its shadow.
+struct piece {
+    std::string_view art;  // in art/world/
+    int x, y;
+    std::span<const ink> inks = {};  // added to the common ones
+};
+
+// A picture that is up to four pieces of art laid in turn on grass of a seed
+// or on the dungeon's flagstones, the ground lit first if the picture has a
+// light. A lamp and its extinct twin are two such pictures: the same place,
+// the twin's art without the flame and no light.
+struct laid_picture {
+    std::string_view name;
+    std::optional<uint32_t> grass_seed;  // flagstones: none
+    piece pieces[4];                     // those without art are left out
+    std::optional<light> lit_by = {};
+};
+
+canvas draw_laid(const laid_picture& laid)
+{
+    canvas picture = laid.grass_seed ? grass_ground(*laid.grass_seed) : flagstone_floor();
+    if (const std::optional<light>& lamp = laid.lit_by)
+        glow(picture, lamp->x, lamp->y, lamp->radius, lamp->colour, lamp->strength);
+    for (const piece& part : laid.pieces)
+        if (!part.art.empty()) lay_art(picture, part.x, part.y, world_art(part.art), part.inks);
+    return picture;
+}
+
+constexpr ink well_roof[] = {{'R', neutral_roof}, {'r', shade(neutral_roof, -40)}};
+constexpr ink slate_roof[] = {{'R', {86, 104, 160}}, {'r', {56, 66, 110}}};
+constexpr ink stone_roof[] = {{'R', {110, 100, 96}}, {'r', {78, 70, 68}}};
+constexpr ink red_lining[] = {{'r', {70, 20, 26}}};
+constexpr ink brown_writing[] = {{'n', {120, 96, 72}}};
+
+constexpr laid_picture land_laid[] = {
+    {"castle_a", 65, {{"small_castle", 1, 2}}},
+    {"well", 71, {{"well", 1, 2, well_roof}}},
+    // Steps going down into the dark: the deeper the step, the darker.
+    {"dungeon_a", 72, {{"cellar_stairs", 2, 2}}},
+};
+
+constexpr laid_picture dungeon_laid[] = {
+    {"chest", flagstones, {{"chest", 3, 5}}},
+    {"chest_open", flagstones, {{"chest_open", 3, 4}}},
+    {"candelabrum", flagstones, {{"candelabrum", 3, 1}}, light{8.0f, 3.0f, 10.0f, {255, 210, 120}, 140}},
+    {"candelabrum_extinct", flagstones, {{"candelabrum_extinct", 3, 1}}},
+    {"coffin", flagstones, {{"coffin", 5, 2}}},
+    {"coffin_open", flagstones, {{"coffin_box", 2, 2, red_lining}, {"coffin_lid", 10, 4}}},
+    {"fountain", flagstones, {{"fountain", 1, 3}}},
+    {"fountain_drank", flagstones, {{"fountain_dry", 1, 3}}},
+    {"altar", flagstones, {{"altar", 2, 5}}},
+    {"altar_jeweled", flagstones, {{"altar_jeweled", 2, 5}}},
+    {"torch", flagstones, {{"torch", 5, 1}}, light{8.0f, 4.0f, 10.0f, {255, 190, 90}, 160}},
+    {"torch_extinct", flagstones, {{"torch_extinct", 5, 1}}},
+    {"lever", flagstones, {{"lever", 4, 2}}},
+    {"scrolls",
+     flagstones,
+     {{"scroll_sheet", 6, 6, brown_writing},
+      {"scroll_roll", 1, 3},
+      {"scroll_roll", 2, 8},
+      {"scroll_roll", 5, 12}}},
+};
+
+constexpr laid_picture structure_laid[] = {
+    {"hart", 91, {{"hart", 1, 2}}},
+    {"structure_merchant", 94, {{"stall", 2, 1}, {"crate", 11, 12}, {"sack", 2, 12}, {"crate", 6, 13}}},
+    {"structure_tower", 98, {{"tower", 4, 1, slate_roof}}},
+    {"structure_barrack", 99, {{"barrack", 1, 2}, {"dummy", 3, 12}, {"dummy", 11, 12}}},
+    {"structure_blacksmith",
+     100,
+     {{"smithy", 1, 1, stone_roof}, {"anvil", 3, 13}},
+     light{4.0f, 10.0f, 7.0f, {255, 150, 60}, 120}},
+    {"structure_castle", 101, {{"great_castle", 0, 1}}},
+    {"structure_church", 102, {{"church", 1, 1}}},
+};
 
 // ---- Which picture each name stands for ---------------------------------------
 
@@ -1783,12 +1533,9 @@ constexpr recipe land_recipes[] = {
          return village({200, 54, 42});
      }},
     {"ruin_a", ruin},
-    {"castle_a", castle_small},
     {"grottus", grottus},
     {"mine", [] { return mine_picture(false); }},
     {"iron_mine", [] { return mine_picture(true); }},
-    {"well", well},
-    {"dungeon_a", dungeon_entrance},
     {"lighttower_a", lighthouse},
     {"rift_a", rift},
 };
@@ -1797,12 +1544,6 @@ constexpr recipe dungeon_recipes[] = {
     {"wall", dungeon_wall},
     {"floor", flagstone_floor},
     {"floor_marble", marble_floor},
-    {"chest", chest},
-    {"chest_open", chest_open},
-    {"candelabrum", candelabrum},
-    {"candelabrum_extinct", candelabrum_extinct},
-    {"coffin", coffin},
-    {"coffin_open", coffin_open},
     {"floor_bones", floor_bones},
     {"floor_bones_cleaned", floor_bones_cleaned},
     {"door", door},
@@ -1811,8 +1552,6 @@ constexpr recipe dungeon_recipes[] = {
     {"source_complete", [] { return spring(spring_blue, true); }},
     {"spawn", [] { return summoning_mark(false); }},
     {"spawn_complete", [] { return summoning_mark(true); }},
-    {"fountain", fountain},
-    {"fountain_drank", fountain_drank},
     {"stairsd", stairs_down},
     {"stairsu", stairs_up},
     {"circle",
@@ -1827,15 +1566,10 @@ constexpr recipe dungeon_recipes[] = {
      [] {
          return magic_circle({250, 120, 40}, {240, 90, 30}, true);
      }},
-    {"altar", altar},
-    {"altar_jeweled", altar_jeweled},
     {"altar_dark", altar_dark},
     {"trap", [] { return trap(true); }},
     {"trap_disabled", [] { return trap(false); }},
-    {"torch", torch},
-    {"torch_extinct", torch_extinct},
     {"geer_mecanism", gear_mechanism},
-    {"lever", lever},
     {"source_red",
      [] {
          return spring({240, 60, 50}, false);
@@ -1853,20 +1587,12 @@ constexpr recipe dungeon_recipes[] = {
      [] {
          return spring({170, 110, 50}, false);
      }},
-    {"scrolls", scrolls},
 };
 
 constexpr recipe structure_recipes[] = {
-    {"hart", hart},
     {"structure_farm", farm},
-    {"structure_merchant", merchant},
     {"structure_quary", quarry},
     {"structure_stable", stable},
-    {"structure_tower", tower},
-    {"structure_barrack", barrack},
-    {"structure_blacksmith", blacksmith},
-    {"structure_castle", castle_great},
-    {"structure_church", church},
 };
 
 constexpr recipe cube_recipes[] = {
@@ -1891,18 +1617,29 @@ constexpr rgb cube_reserved[] = {{255, 0, 230}, {255, 0, 229}, key_colour};
 struct folder_recipes {
     std::string_view folder;
     std::span<const recipe> recipes;
+    std::span<const laid_picture> laid;
     int width, height;
     std::span<const rgb> reserved;
 };
 
 constexpr folder_recipes folders[] = {
-    {"bmp_land", land_recipes, 16, 16, unkeyed_reserved},
-    {"bmp_dungeon", dungeon_recipes, 16, 16, unkeyed_reserved},
-    {"bmp_structure", structure_recipes, 16, 16, unkeyed_reserved},
-    {"bmp_cube", cube_recipes, 64, 64, cube_reserved},
-    {"bmp_cross", cross_recipes, 16, 16, {}},
-    {"bmp_scr", title_recipes, 320, 240, {}},
+    {"bmp_land", land_recipes, land_laid, 16, 16, unkeyed_reserved},
+    {"bmp_dungeon", dungeon_recipes, dungeon_laid, 16, 16, unkeyed_reserved},
+    {"bmp_structure", structure_recipes, structure_laid, 16, 16, unkeyed_reserved},
+    {"bmp_cube", cube_recipes, {}, 64, 64, cube_reserved},
+    {"bmp_cross", cross_recipes, {}, 16, 16, {}},
+    {"bmp_scr", title_recipes, {}, 320, 240, {}},
 };
+
+// The picture of a folder's entry, or nothing if the folder has none of the name.
+std::optional<canvas> draw_named(const folder_recipes& entry, std::string_view name)
+{
+    for (const recipe& picture : entry.recipes)
+        if (picture.name == name) return picture.draw();
+    for (const laid_picture& picture : entry.laid)
+        if (picture.name == name) return draw_laid(picture);
+    return std::nullopt;
+}
 
 // Nudges every reserved colour the noise may have produced to a neighbour of it.
 void avoid_colours(canvas& picture, std::span<const rgb> reserved)
@@ -1929,12 +1666,10 @@ canvas draw_world_picture(const std::string& folder, const std::string& name)
 {
     for (const folder_recipes& entry : folders) {
         if (entry.folder != folder) continue;
-        for (const recipe& picture : entry.recipes)
-            if (picture.name == name) {
-                canvas drawn = picture.draw();
-                avoid_colours(drawn, entry.reserved);
-                return drawn;
-            }
+        if (std::optional<canvas> drawn = draw_named(entry, name)) {
+            avoid_colours(*drawn, entry.reserved);
+            return *drawn;
+        }
         std::fprintf(stderr, "make_data: no picture is drawn for %s/%s\n", folder.c_str(), name.c_str());
         return missing_picture(entry.width, entry.height);
     }

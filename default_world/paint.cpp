@@ -13,12 +13,6 @@ uint32_t noise_at(uint32_t seed, int x, int y)
     return h;
 }
 
-rgb shade(rgb colour, int delta)
-{
-    auto channel = [delta](uint8_t value) { return uint8_t(std::clamp(int(value) + delta, 0, 255)); };
-    return {channel(colour.r), channel(colour.g), channel(colour.b)};
-}
-
 rgb mix(rgb a, rgb b, int t)
 {
     auto channel = [t](uint8_t from, uint8_t to) { return uint8_t((from * (256 - t) + to * t) / 256); };

@@ -1,11 +1,14 @@
 // Writes the program's default data into a folder: bmp_*/ with every picture
-// of the image manifest and map/8.overworld.
+// of the image manifest and map/8.overworld. The pixel art is read from the
+// art folder, the one beside these sources unless another is named.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "art.h"
 #include "assets/image_sets.h"
 #include "make_data.h"
 #include "shell/run_record.h"
@@ -48,15 +51,8 @@ bool write_map(const std::filesystem::path& root)
     return bool(out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int write_world(const std::filesystem::path& root)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_data FOLDER\n");
-        return 2;
-    }
-    const std::filesystem::path root = argv[1];
     std::error_code error;
     std::set<std::string> written;
     for (const image_entry& entry : image_manifest) {
@@ -73,4 +69,21 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_data FOLDER [ART_FOLDER]\n");
+        return 2;
+    }
+    set_art_folder(argc == 3 ? argv[2] : DEFAULT_WORLD_ART);
+    try {
+        return write_world(argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_data: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A tiny painting kit for the generated pictures: an RGB canvas with row 0
 // at the top (as pixel art is drawn) and a few clipped primitives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,11 @@ struct canvas {
 // A repeatable pseudo-random value 0..2^32-1 for a seed and a position.
 uint32_t noise_at(uint32_t seed, int x, int y);
 // The colour made lighter (delta > 0) or darker (delta < 0), each channel clamped to 0..255.
-rgb shade(rgb colour, int delta);
+constexpr rgb shade(rgb colour, int delta)
+{
+    auto channel = [delta](uint8_t value) { return uint8_t(std::clamp(int(value) + delta, 0, 255)); };
+    return {channel(colour.r), channel(colour.g), channel(colour.b)};
+}
 // The blend of a and b, t = 0 giving a and t = 256 giving b.
 rgb mix(rgb a, rgb b, int t);
 
