@@ -10,11 +10,16 @@ add_subdirectory(${googletest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FR
 # processes the module cannot start), and the two that read the desktop GL
 # back through calls WebGL does not have (feedback mode, glGetTexImage); the
 # page's runs compare the 3D view with the Linux build's instead.
-foreach(left_out run_test run_outputs_test default_data_test frame_plot_test unit_orders_run_test cube_view_test
-        image_sets_test)
-  list(REMOVE_ITEM test_sources ${CMAKE_CURRENT_SOURCE_DIR}/${left_out}.cpp)
+foreach(left_out system/run_test.cpp system/run_outputs_test.cpp system/default_data_test.cpp
+        system/frame_plot_test.cpp system/unit_orders_run_test.cpp views/cube_view_test.cpp assets/image_sets_test.cpp)
+  # A suite moved or renamed would otherwise stay in, unnoticed until it fails under node.
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${left_out})
+    message(FATAL_ERROR "tests/${left_out}, left out of the web build, does not exist")
+  endif()
+  list(REMOVE_ITEM test_sources ${CMAKE_CURRENT_SOURCE_DIR}/${left_out})
 endforeach()
-add_executable(tarnwick_tests ${test_sources} ${CMAKE_CURRENT_SOURCE_DIR}/web_test_main.cpp)
+add_executable(tarnwick_tests ${test_sources} ${support_folder}/web_test_main.cpp)
+target_include_directories(tarnwick_tests PRIVATE ${support_folder})
 target_link_libraries(tarnwick_tests PRIVATE tarnwick_core gtest)
 target_compile_definitions(tarnwick_tests PRIVATE TARNWICK_DATA="${TARNWICK_NATIVE_BUILD}")
 # Under node no GL context is ever made, so the memory may grow.
@@ -24,7 +29,7 @@ target_link_options(tarnwick_tests PRIVATE ${web_link_options} -sALLOW_MEMORY_GR
 set_target_properties(tarnwick_tests PROPERTIES SUFFIX .js)
 
 # Run under node, without the tests that need a window (a page's canvas,
-# which node has not; the page runs of web_test.sh cover that code) or Linux
+# which node has not; the page runs of system/web_test.sh cover that code) or Linux
 # itself: a second process (fork), the process's own descriptor 0, a named
 # pipe of the machine's file system.
 set(needs_window window_test.* program_test.* recording_test.*

@@ -5,4 +5,4 @@
 # memory_soak.sh [FRAMES]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-bash tests/memory_soak_test.sh build/default/tarnwick "${1:-1000000}"
+bash tests/system/memory_soak_test.sh build/default/tarnwick "${1:-1000000}"

@@ -508,11 +508,14 @@ def suites_of_tests():
     suite = re.compile(r"\b(?:TEST|TEST_F|TEST_P)\(\s*(\w+)\s*,")
     instantiated = re.compile(r"INSTANTIATE_TEST_SUITE_P\(\s*(\w+)\s*,\s*(\w+)")
     by_header = {}
-    folder = os.path.join(TREE, "tests")
-    for name in sorted(os.listdir(folder)):
+    tests = os.path.join(TREE, "tests")
+    # The suites live in a folder per subsystem (and system/ for the whole runs).
+    files = [os.path.join(folder, name) for folder, _, names in os.walk(tests) for name in names]
+    for path in sorted(files, key=lambda p: os.path.relpath(p, tests)):
+        name = os.path.basename(path)
         if not name.endswith("_test.cpp"):
             continue
-        with open(os.path.join(folder, name)) as f:
+        with open(path) as f:
             text = f.read()
         names = set(suite.findall(text))
         prefixed = {"%s/%s" % (prefix, s) for prefix, s in instantiated.findall(text)}

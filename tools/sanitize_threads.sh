@@ -9,4 +9,4 @@ cmake --preset thread >/dev/null
 cmake --build --preset thread --target tarnwick_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/thread_sanitizer.supp"
 build/thread/tests/tarnwick_tests --gtest_filter='step_pass*:path_search*' --gtest_brief=1
-bash tests/soak_test.sh build/thread/tarnwick build/thread/soak_script 1 3000
+bash tests/system/soak_test.sh build/thread/tarnwick build/thread/soak_script 1 3000

@@ -21,4 +21,4 @@ cmake --build --preset sanitize --target tarnwick soak_script default_data
 # whole stack.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=0:thread_local_quarantine_size_kb=0:allocator_release_to_os_interval_ms=0:malloc_context_size=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    bash tests/soak_test.sh build/sanitize/tarnwick build/sanitize/soak_script "$seed" "$frames" 1024
+    bash tests/system/soak_test.sh build/sanitize/tarnwick build/sanitize/soak_script "$seed" "$frames" 1024

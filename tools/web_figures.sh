@@ -47,7 +47,7 @@ for build in web web-threads; do
     serve "build/$build"
     for n in $(seq "$runs"); do
         mkdir -p "$work/$build$n"
-        node tests/web_page.mjs run "$address?seed=1&frames=3000&no-sleep&report=report.json" "$work/$build$n" >/dev/null
+        node tests/system/web_page.mjs run "$address?seed=1&frames=3000&no-sleep&report=report.json" "$work/$build$n" >/dev/null
         printf '  %-14s %s\n' "$build:" "$(figures "$work/$build$n/report.json")"
     done
 done

@@ -16,6 +16,6 @@ cp "$root/tools/demo_input.txt" "$work/demo.txt"
 node "$root/web/serve.mjs" "$work" 0 >"$work/address" &
 server=$!
 for _ in $(seq 100); do [ -s "$work/address" ] && break; sleep 0.1; done
-node "$root/tests/web_page.mjs" picture "$(head -n 1 "$work/address")?seed=1&frames=300&no-sleep&input=demo.txt&report=report.json" \
+node "$root/tests/system/web_page.mjs" picture "$(head -n 1 "$work/address")?seed=1&frames=300&no-sleep&input=demo.txt&report=report.json" \
     "$file"
 echo "$file"

@@ -25,7 +25,7 @@ cd "$root" || exit 1
 native=$root/build/default/tarnwick
 data=$root/build/default
 web=$root/build/web
-driver="node $root/tests/web_page.mjs"
+driver="node $root/tests/system/web_page.mjs"
 set -u
 fail() { echo "web: $*" >&2; exit 1; }
 work=$(mktemp -d)
@@ -64,7 +64,7 @@ timeout 300 ctest --test-dir "$web" -R web_unit_tests --output-on-failure >"$wor
 grep -h "PASSED\|tests passed" "$work/unit.txt" | tail -n 1
 
 # 2. One run, both builds.
-cp "$root/tests/cross_build_script.txt" "$site/script.txt"
+cp "$root/tests/system/cross_build_script.txt" "$site/script.txt"
 ln -s "$site/script.txt" "$site/threads/script.txt"
 flat_frames="10 100 150 175 199"
 view_frames="60 79"

@@ -16,7 +16,7 @@ native=$root/build/default/tarnwick
 exe=$root/build/windows/tarnwick.exe
 data=$root/build/default
 test_name=windows
-source "$root/tests/x_session.sh"
+source "$root/tests/system/x_session.sh"
 
 # Debian keeps Wine's 64-bit loader in Wine's library folder.
 wine=""
@@ -36,7 +36,7 @@ results() { sed 's/.*"pauses"/"pauses"/' "$1"; }
 grep "PASSED" "$work/unit.txt"
 
 # 2. One run, both builds.
-cp "$root/tests/cross_build_script.txt" "$work/script.txt"
+cp "$root/tests/system/cross_build_script.txt" "$work/script.txt"
 frames="10 60 79 100 150 175 199"
 linux_captures="" windows_captures=""
 for f in $frames; do

@@ -144,312 +144,119 @@ struct probe {
 
 // One call of the collision with the probe point given apart from the
 // offsets, so that every change shows whether it was taken from the probe or
-// from the offset. Each case writes out what the firing rules do, in single
-// precision and in their order; its inputs are picked so that the same
-// arithmetic done in double rounds to another float. Walls stand relative to
-// the walker's cell; a probe coordinate below 0 looks one cell back, at 1 or
-// more one cell ahead.
-class walker_rule_test : public walker_test {
-protected:
-    void expect_collision(probe at, offsets start, offsets (*fired)(probe p, offsets o))
-    {
-        place_walker(x, y, level, start.x, start.y, start.z);
-        collide_walker(at.a, at.b, at.c);
-        const offsets expected = fired(at, start);
-        EXPECT_TRUE(same_float(walker().offset_x, expected.x)) << "offset_x";
-        EXPECT_TRUE(same_float(walker().offset_y, expected.y)) << "offset_y";
-        EXPECT_TRUE(same_float(walker().offset_z, expected.z)) << "offset_z";
-        EXPECT_EQ(walker().x, x);
-        EXPECT_EQ(walker().y, y);
-        EXPECT_EQ(walker().level, level);
-    }
+// from the offset. Each case names the rules that fire, in their order, and
+// gives the offsets they leave as exact floats: the straight rules 1 to 12
+// (1, 2 behind and 3, 4 ahead in the column; 5 to 8 in the row; 9 to 12 in
+// the level; the odd ones 0.3 from the face unless the own cell is a wall,
+// the even ones a further 0.2), then the first diagonal of 13 (back, back),
+// 14 (ahead, ahead), 15 (ahead, back) and 16 (back, ahead) whose probe finds
+// a wall. The inputs are picked so that the same arithmetic done in double,
+// or the pushes made in another order, ends on another float. Walls stand
+// relative to the walker's cell; a probe coordinate below 0 looks one cell
+// back, at 1 or more one cell ahead.
+struct rule_case {
+    const char* name;
+    std::vector<cell_step> walls;
+    probe at;
+    offsets start;
+    offsets expected;
 };
 
-TEST_F(walker_rule_test, rule_1_alone)
+void PrintTo(const rule_case& c, std::ostream* out) { *out << c.name; }
+
+class walker_rule_test : public walker_test, public ::testing::WithParamInterface<rule_case> {};
+
+TEST_P(walker_rule_test, moves_the_offsets_as_the_firing_rules_say)
 {
-    wall_beside({-1, 0, 0});
-    expect_collision({0.2404f, 0.7974f, 0.6385f}, {0.0674f, 0.3630f, 0.4985f}, [](probe p, offsets o) {
-        o.x = o.x - (0.3f - p.a);
-        return o;
-    });
+    const rule_case& c = GetParam();
+    for (cell_step step : c.walls) wall_beside(step);
+    place_walker(x, y, level, c.start.x, c.start.y, c.start.z);
+    collide_walker(c.at.a, c.at.b, c.at.c);
+    EXPECT_TRUE(same_float(walker().offset_x, c.expected.x)) << "offset_x";
+    EXPECT_TRUE(same_float(walker().offset_y, c.expected.y)) << "offset_y";
+    EXPECT_TRUE(same_float(walker().offset_z, c.expected.z)) << "offset_z";
+    EXPECT_EQ(walker().x, x);
+    EXPECT_EQ(walker().y, y);
+    EXPECT_EQ(walker().level, level);
 }
 
-TEST_F(walker_rule_test, rules_1_2_then_13_not_16)
-{
-    // Rule 2's probe falls in the wall too, and so do diagonal 13's and
-    // 16's: 13 comes first and ends the call.
-    wall_beside({-1, 0, 0});
-    expect_collision({0.1834f, 0.5862f, 0.1890f}, {0.1173f, 0.2236f, 0.7525f}, [](probe p, offsets o) {
-        o.x = o.x - (0.3f - p.a);
-        o.x -= 0.2f;
-        o.x -= 0.2f;
-        o.y += 0.2f;
-        return o;
-    });
-}
+const cell_step column_behind{-1, 0, 0}, column_ahead{1, 0, 0}, row_behind{0, -1, 0}, row_ahead{0, 1, 0},
+    level_behind{0, 0, -1}, level_ahead{0, 0, 1}, own_cell{0, 0, 0};
 
-TEST_F(walker_rule_test, rules_1_2_then_16)
-{
-    wall_beside({-1, 0, 0});
-    expect_collision({0.1927f, 0.0633f, 0.7422f}, {0.0821f, 0.2044f, 0.2392f}, [](probe p, offsets o) {
-        o.x = o.x - (0.3f - p.a);
-        o.x -= 0.2f;
-        o.y -= 0.2f;
-        o.x -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rule_3_alone)
-{
-    wall_beside({1, 0, 0});
-    expect_collision({0.7227f, 0.3223f, 0.3851f}, {0.9790f, 0.5132f, 0.6275f}, [](probe p, offsets o) {
-        o.x = (p.a + 0.3f - 1.0f) + o.x;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_3_4_then_14)
-{
-    wall_beside({1, 0, 0});
-    expect_collision({0.9977f, 0.0225f, 0.2742f}, {0.2534f, 0.2067f, 0.9265f}, [](probe p, offsets o) {
-        o.x = (p.a + 0.3f - 1.0f) + o.x;
-        o.x += 0.2f;
-        o.x += 0.2f;
-        o.y -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_3_4_then_15)
-{
-    wall_beside({1, 0, 0});
-    expect_collision({0.9418f, 0.9120f, 0.3517f}, {0.0461f, 0.1342f, 0.2980f}, [](probe p, offsets o) {
-        o.x = (p.a + 0.3f - 1.0f) + o.x;
-        o.x += 0.2f;
-        o.y += 0.2f;
-        o.x += 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_3_4_5_6_then_13)
-{
-    // Walls ahead in the column and behind in the row: four straight
-    // rules, then diagonal 13, whose probe finds the wall behind.
-    wall_beside({1, 0, 0});
-    wall_beside({0, -1, 0});
-    expect_collision({0.8529f, 0.1796f, 0.2420f}, {0.0576f, 0.0319f, 0.3465f}, [](probe p, offsets o) {
-        o.x = (p.a + 0.3f - 1.0f) + o.x;
-        o.x += 0.2f;
-        o.y = (0.3f - p.b) + o.y;
-        o.y += 0.2f;
-        o.x -= 0.2f;
-        o.y += 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rule_5_alone)
-{
-    wall_beside({0, -1, 0});
-    expect_collision({0.2325f, 0.2456f, 0.1800f}, {0.7314f, 0.1590f, 0.8322f}, [](probe p, offsets o) {
-        o.y = (0.3f - p.b) + o.y;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_5_6_then_13)
-{
-    wall_beside({0, -1, 0});
-    expect_collision({0.8860f, 0.0260f, 0.7201f}, {0.2500f, 0.6974f, 0.1060f}, [](probe p, offsets o) {
-        o.y = (0.3f - p.b) + o.y;
-        o.y += 0.2f;
-        o.x -= 0.2f;
-        o.y += 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_5_6_then_15)
-{
-    wall_beside({0, -1, 0});
-    expect_collision({0.1022f, 0.1372f, 0.8655f}, {0.2444f, 0.8966f, 0.6697f}, [](probe p, offsets o) {
-        o.y = (0.3f - p.b) + o.y;
-        o.y += 0.2f;
-        o.y += 0.2f;
-        o.x += 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rule_7_alone)
-{
-    wall_beside({0, 1, 0});
-    expect_collision({0.7377f, 0.7990f, 0.6510f}, {0.1955f, 0.1770f, 0.6739f}, [](probe p, offsets o) {
-        o.y = o.y - (p.b + 0.3f - 1.0f);
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_7_8_then_14)
-{
-    wall_beside({0, 1, 0});
-    expect_collision({0.3099f, 0.8205f, 0.8152f}, {0.1640f, 0.0920f, 0.3486f}, [](probe p, offsets o) {
-        o.y = o.y - (p.b + 0.3f - 1.0f);
-        o.y -= 0.2f;
-        o.x += 0.2f;
-        o.y -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_7_8_then_16)
-{
-    wall_beside({0, 1, 0});
-    expect_collision({0.8877f, 0.8313f, 0.4525f}, {0.2605f, 0.0816f, 0.8496f}, [](probe p, offsets o) {
-        o.y = o.y - (p.b + 0.3f - 1.0f);
-        o.y -= 0.2f;
-        o.y -= 0.2f;
-        o.x -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rule_9_alone)
-{
-    wall_beside({0, 0, -1});
-    expect_collision({0.5406f, 0.0928f, 0.2744f}, {0.1297f, 0.8304f, 0.0551f}, [](probe p, offsets o) {
-        o.z = o.z - (0.3f - p.c);
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_9_10)
-{
-    wall_beside({0, 0, -1});
-    expect_collision({0.1628f, 0.2349f, 0.0369f}, {0.9060f, 0.6862f, 0.4565f}, [](probe p, offsets o) {
-        o.z = o.z - (0.3f - p.c);
-        o.z -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rule_11_alone)
-{
-    wall_beside({0, 0, 1});
-    expect_collision({0.6087f, 0.3821f, 0.7212f}, {0.9872f, 0.1948f, 0.1777f}, [](probe p, offsets o) {
-        o.z = (p.c + 0.3f - 1.0f) + o.z;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, rules_11_12)
-{
-    wall_beside({0, 0, 1});
-    expect_collision({0.0017f, 0.3181f, 0.8125f}, {0.0244f, 0.9419f, 0.1740f}, [](probe p, offsets o) {
-        o.z = (p.c + 0.3f - 1.0f) + o.z;
-        o.z += 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, diagonal_13_alone)
-{
-    wall_beside({-1, -1, 0});
-    expect_collision({0.1005f, 0.1582f, 0.2726f}, {0.4952f, 0.1467f, 0.0622f}, [](probe, offsets o) {
-        o.x -= 0.2f;
-        o.y += 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, diagonal_14_alone)
-{
-    wall_beside({1, 1, 0});
-    expect_collision({0.8679f, 0.8478f, 0.7916f}, {0.2980f, 0.4664f, 0.2214f}, [](probe, offsets o) {
-        o.x += 0.2f;
-        o.y -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, diagonal_15_alone)
-{
-    wall_beside({1, -1, 0});
-    expect_collision({0.8205f, 0.1547f, 0.2178f}, {0.2578f, 0.2652f, 0.3467f}, [](probe, offsets o) {
-        o.y += 0.2f;
-        o.x += 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, diagonal_16_alone)
-{
-    wall_beside({-1, 1, 0});
-    expect_collision({0.0145f, 0.8434f, 0.5129f}, {0.1618f, 0.1615f, 0.5251f}, [](probe, offsets o) {
-        o.y -= 0.2f;
-        o.x -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, inside_a_wall_only_the_0_2_pushes_act_each_axis_from_behind_first)
-{
-    // Inside a wall every probe of the 0.3 rules finds a wall, but the own
-    // cell is one: only the 0.2 pushes act, then diagonal 13 ends it. Both
-    // pushes of an axis act, the one away from lower numbers first, which the
-    // second walker's offsets show in their last bits.
-    wall_beside({0, 0, 0});
-    const auto pushes = [](probe, offsets o) {
-        o.x -= 0.2f;
-        o.x += 0.2f;
-        o.y += 0.2f;
-        o.y -= 0.2f;
-        o.z -= 0.2f;
-        o.z += 0.2f;
-        o.x -= 0.2f;
-        o.y += 0.2f;
-        return o;
-    };
-    expect_collision({0.3476f, 0.5812f, 0.4398f}, {0.1511f, 0.2459f, 0.0304f}, pushes);
-    expect_collision({0.5f, 0.5f, 0.5f}, {0.0501f, 0.0505f, 0.0501f}, pushes);
-}
-
-TEST_F(walker_rule_test, fourteen_ends_the_call_before_15_and_16)
-{
-    // The probes of 14, 15 and 16 all find walls; only 14 pushes.
-    wall_beside({1, 0, 0});
-    wall_beside({0, 1, 0});
-    wall_beside({1, 1, 0});
-    expect_collision({0.9266f, 0.8299f, 0.6698f}, {0.5372f, 0.1175f, 0.8297f}, [](probe p, offsets o) {
-        o.x = (p.a + 0.3f - 1.0f) + o.x;
-        o.x += 0.2f;
-        o.y = o.y - (p.b + 0.3f - 1.0f);
-        o.y -= 0.2f;
-        o.x += 0.2f;
-        o.y -= 0.2f;
-        return o;
-    });
-}
-
-TEST_F(walker_rule_test, fifteen_ends_the_call_before_16)
-{
-    // In a wall, with a wall ahead in the column and behind in the row
-    // diagonally: 13 and 14 find nothing, 15 pushes and 16, whose probe
-    // is in the own wall, does not.
-    wall_beside({0, 0, 0});
-    wall_beside({1, -1, 0});
-    expect_collision({0.8451f, 0.1275f, 0.6675f}, {0.0313f, 0.0514f, 0.0173f}, [](probe, offsets o) {
-        o.x -= 0.2f;
-        o.y -= 0.2f;
-        o.z -= 0.2f;
-        o.z += 0.2f;
-        o.y += 0.2f;
-        o.x += 0.2f;
-        return o;
-    });
-}
+INSTANTIATE_TEST_SUITE_P(
+    rules, walker_rule_test,
+    ::testing::Values(
+        // Rule 1: offset_x - (0.3 - a); rule 2's probe still in the own cell.
+        rule_case{"rule_1_alone", {column_behind}, {0.2404f, 0.7974f, 0.6385f}, {0.0674f, 0.3630f, 0.4985f},
+                  {0.0077999905f, 0.363f, 0.4985f}},
+        // Diagonal 16's probe falls in the wall too, but 13 comes first and ends the call.
+        rule_case{"rules_1_2_then_13_not_16", {column_behind}, {0.1834f, 0.5862f, 0.1890f},
+                  {0.1173f, 0.2236f, 0.7525f}, {-0.39930004f, 0.42360002f, 0.7525f}},
+        rule_case{"rules_1_2_then_16", {column_behind}, {0.1927f, 0.0633f, 0.7422f}, {0.0821f, 0.2044f, 0.2392f},
+                  {-0.42520005f, 0.0044f, 0.2392f}},
+        // Rule 3: (a + 0.3 - 1) + offset_x.
+        rule_case{"rule_3_alone", {column_ahead}, {0.7227f, 0.3223f, 0.3851f}, {0.9790f, 0.5132f, 0.6275f},
+                  {1.0017f, 0.5132f, 0.6275f}},
+        rule_case{"rules_3_4_then_14", {column_ahead}, {0.9977f, 0.0225f, 0.2742f}, {0.2534f, 0.2067f, 0.9265f},
+                  {0.9510999f, 0.006699994f, 0.9265f}},
+        rule_case{"rules_3_4_then_15", {column_ahead}, {0.9418f, 0.9120f, 0.3517f}, {0.0461f, 0.1342f, 0.2980f},
+                  {0.68790007f, 0.33420002f, 0.298f}},
+        // Walls ahead in the column and behind in the row: four straight
+        // rules, then diagonal 13, whose probe finds the wall behind.
+        rule_case{"rules_3_4_5_6_then_13", {column_ahead, row_behind}, {0.8529f, 0.1796f, 0.2420f},
+                  {0.0576f, 0.0319f, 0.3465f}, {0.21049999f, 0.55230004f, 0.3465f}},
+        // Rule 5: (0.3 - b) + offset_y.
+        rule_case{"rule_5_alone", {row_behind}, {0.2325f, 0.2456f, 0.1800f}, {0.7314f, 0.1590f, 0.8322f},
+                  {0.7314f, 0.2134f, 0.8322f}},
+        rule_case{"rules_5_6_then_13", {row_behind}, {0.8860f, 0.0260f, 0.7201f}, {0.2500f, 0.6974f, 0.1060f},
+                  {0.049999997f, 1.3714001f, 0.106f}},
+        rule_case{"rules_5_6_then_15", {row_behind}, {0.1022f, 0.1372f, 0.8655f}, {0.2444f, 0.8966f, 0.6697f},
+                  {0.4444f, 1.4594002f, 0.6697f}},
+        // Rule 7: offset_y - (b + 0.3 - 1).
+        rule_case{"rule_7_alone", {row_ahead}, {0.7377f, 0.7990f, 0.6510f}, {0.1955f, 0.1770f, 0.6739f},
+                  {0.1955f, 0.078000024f, 0.6739f}},
+        rule_case{"rules_7_8_then_14", {row_ahead}, {0.3099f, 0.8205f, 0.8152f}, {0.1640f, 0.0920f, 0.3486f},
+                  {0.36400002f, -0.42850012f, 0.3486f}},
+        rule_case{"rules_7_8_then_16", {row_ahead}, {0.8877f, 0.8313f, 0.4525f}, {0.2605f, 0.0816f, 0.8496f},
+                  {0.06050001f, -0.4497f, 0.8496f}},
+        // Rule 9: offset_z - (0.3 - c).
+        rule_case{"rule_9_alone", {level_behind}, {0.5406f, 0.0928f, 0.2744f}, {0.1297f, 0.8304f, 0.0551f},
+                  {0.1297f, 0.8304f, 0.029499985f}},
+        rule_case{"rules_9_10", {level_behind}, {0.1628f, 0.2349f, 0.0369f}, {0.9060f, 0.6862f, 0.4565f},
+                  {0.906f, 0.6862f, -0.006600037f}},
+        // Rule 11: (c + 0.3 - 1) + offset_z.
+        rule_case{"rule_11_alone", {level_ahead}, {0.6087f, 0.3821f, 0.7212f}, {0.9872f, 0.1948f, 0.1777f},
+                  {0.9872f, 0.1948f, 0.19889994f}},
+        rule_case{"rules_11_12", {level_ahead}, {0.0017f, 0.3181f, 0.8125f}, {0.0244f, 0.9419f, 0.1740f},
+                  {0.0244f, 0.9419f, 0.48649997f}},
+        rule_case{"diagonal_13_alone", {{-1, -1, 0}}, {0.1005f, 0.1582f, 0.2726f}, {0.4952f, 0.1467f, 0.0622f},
+                  {0.2952f, 0.3467f, 0.0622f}},
+        rule_case{"diagonal_14_alone", {{1, 1, 0}}, {0.8679f, 0.8478f, 0.7916f}, {0.2980f, 0.4664f, 0.2214f},
+                  {0.49800003f, 0.26639998f, 0.2214f}},
+        // 15 and 16 push offset_y first, then offset_x.
+        rule_case{"diagonal_15_alone", {{1, -1, 0}}, {0.8205f, 0.1547f, 0.2178f}, {0.2578f, 0.2652f, 0.3467f},
+                  {0.45780003f, 0.4652f, 0.3467f}},
+        rule_case{"diagonal_16_alone", {{-1, 1, 0}}, {0.0145f, 0.8434f, 0.5129f}, {0.1618f, 0.1615f, 0.5251f},
+                  {-0.038200006f, -0.038499996f, 0.5251f}},
+        // Inside a wall every probe of the 0.3 rules finds a wall, but the own
+        // cell is one: only the 0.2 pushes act (2, 4, 6, 8, 10, 12), then
+        // diagonal 13 ends it. Both pushes of an axis act, the one away from
+        // lower numbers first, which the second walker's offsets show in
+        // their last bits.
+        rule_case{"inside_a_wall_only_the_0_2_pushes_act", {own_cell}, {0.3476f, 0.5812f, 0.4398f},
+                  {0.1511f, 0.2459f, 0.0304f}, {-0.04890001f, 0.44590002f, 0.030399993f}},
+        rule_case{"inside_a_wall_each_axis_from_behind_first", {own_cell}, {0.5f, 0.5f, 0.5f},
+                  {0.0501f, 0.0505f, 0.0501f}, {-0.1499f, 0.2505f, 0.0501f}},
+        // The probes of 14, 15 and 16 all find walls; rules 3, 4, 7, 8 and
+        // then only 14 push.
+        rule_case{"fourteen_ends_the_call_before_15_and_16", {column_ahead, row_ahead, {1, 1, 0}},
+                  {0.9266f, 0.8299f, 0.6698f}, {0.5372f, 0.1175f, 0.8297f}, {1.1637999f, -0.4124f, 0.8297f}},
+        // In a wall, with a wall ahead in the column and behind in the row
+        // diagonally: rules 2, 8, 10 and 12 push, 13 and 14 find nothing, 15
+        // pushes and 16, whose probe is in the own wall, does not.
+        rule_case{"fifteen_ends_the_call_before_16", {own_cell, {1, -1, 0}}, {0.8451f, 0.1275f, 0.6675f},
+                  {0.0313f, 0.0514f, 0.0173f}, {0.031299993f, 0.05139999f, 0.017299995f}}),
+    [](const ::testing::TestParamInfo<rule_case>& info) { return std::string(info.param.name); });
 
 TEST_F(walker_test, a_corner_beside_the_walker_does_not_push)
 {

@@ -31,14 +31,10 @@ protected:
         return game.world_planes[cell_index(game.camera_x + i, game.camera_y + j, level)];
     }
     // Unit u standing in view cell (i, j) of the current level, drawn with slot 849.
-    unit_record& place_unit(int u, int i, int j)
+    unit_record& place_in_view(int u, int i, int j)
     {
-        unit_record& unit = game.unit_table[u];
-        unit.alive = 1;
+        unit_record& unit = place_unit(u, game.camera_x + i, game.camera_y + j, game.camera_level);
         unit.category = 1;
-        unit.level = uint16_t(game.camera_level);
-        unit.x = uint16_t(game.camera_x + i);
-        unit.y = uint16_t(game.camera_y + j);
         unit.sprite = 849;
         unit.max_health = 10.0f;
         unit.health = 10.0f;
@@ -251,7 +247,7 @@ TEST_F(overworld_view_test, slots_outside_the_table_or_empty_draw_nothing)
 TEST_F(overworld_view_test, a_unit_shows_its_picture_health_bar_and_label)
 {
     put_solid_picture(849, 16, 16, 40, 50, 60);
-    unit_record& unit = place_unit(12, 3, 4);
+    unit_record& unit = place_in_view(12, 3, 4);
     unit.health = 5.0f;
     unit.has_order = 1;
     draw_overworld();
@@ -294,7 +290,7 @@ TEST_F(overworld_view_test, health_bars_by_style_and_share)
     };
     for (const bar_case& c : cases) {
         clear_framebuffer();
-        unit_record& unit = place_unit(7, 10, 10);
+        unit_record& unit = place_in_view(7, 10, 10);
         unit.bar_style = c.style;
         unit.health = c.health;
         unit.max_health = c.max_health;
@@ -313,7 +309,7 @@ TEST_F(overworld_view_test, health_bars_by_style_and_share)
 
 TEST_F(overworld_view_test, an_overlong_bar_is_clipped_at_the_screen_edge)
 {
-    unit_record& unit = place_unit(7, 10, 10);
+    unit_record& unit = place_in_view(7, 10, 10);
     unit.health = 1e30f;
     draw_overworld();
     EXPECT_TRUE(pixel_is(639, 176, 0, 255, 0));
@@ -329,7 +325,7 @@ TEST_F(overworld_view_test, an_overlong_bar_is_clipped_at_the_screen_edge)
 // health or max_health held in double, it would stop at 250.
 TEST_F(overworld_view_test, an_over_full_bar_ends_where_single_precision_puts_it)
 {
-    unit_record& unit = place_unit(7, 10, 10);
+    unit_record& unit = place_in_view(7, 10, 10);
     unit.health = 64.103f;
     unit.max_health = 9.862f;
     draw_overworld();
@@ -361,13 +357,13 @@ TEST_F(overworld_view_test, units_outside_the_view_or_not_shown_leave_no_pixel)
     for (const hidden_case& c : cases) {
         clear_framebuffer();
         std::memset(game.unit_table, 0, sizeof(unit_record) * game.unit_capacity);
-        c.change(place_unit(9, c.i, c.j));
+        c.change(place_in_view(9, c.i, c.j));
         draw_overworld();
         EXPECT_EQ(drawn_pixel_count(), 0) << c.name;
     }
     for (int category : {1, 3, 9}) {
         clear_framebuffer();
-        place_unit(9, 5, 5).category = uint16_t(category);
+        place_in_view(9, 5, 5).category = uint16_t(category);
         draw_overworld();
         EXPECT_TRUE(unit_cell_is(5, 5, 40, 50, 60, label_mask(9, 0, 80, 80))) << "category " << category;
     }
@@ -376,7 +372,7 @@ TEST_F(overworld_view_test, units_outside_the_view_or_not_shown_leave_no_pixel)
 TEST_F(overworld_view_test, a_unit_on_the_top_row_loses_only_its_bar_and_label)
 {
     put_solid_picture(849, 16, 16, 40, 50, 60);
-    place_unit(9, 39, 29);
+    place_in_view(9, 39, 29);
     draw_overworld();
     EXPECT_TRUE(unit_cell_is(39, 29, 40, 50, 60, label_mask(9, 0, 624, 464)));
     // The bar's row is the 481st and the label's lower rows fall inside the cell.
@@ -387,8 +383,8 @@ TEST_F(overworld_view_test, later_units_paint_over_earlier_ones)
 {
     put_solid_picture(849, 16, 16, 40, 50, 60);
     put_solid_picture(850, 16, 16, 70, 80, 90);
-    place_unit(30, 2, 2).sprite = 850;
-    place_unit(20, 2, 2);
+    place_in_view(30, 2, 2).sprite = 850;
+    place_in_view(20, 2, 2);
     draw_overworld();
     EXPECT_TRUE(unit_cell_is(2, 2, 70, 80, 90, label_mask(30, 0, 32, 32)));
 }
@@ -397,7 +393,7 @@ TEST_F(overworld_view_test, the_selected_unit_s_remaining_path_is_marked_on_any_
 {
     put_solid_picture(22, 16, 16, 200, 180, 120);
     game.selected_unit = 1;
-    unit_record& unit = place_unit(1, 1, 1);
+    unit_record& unit = place_in_view(1, 1, 1);
     unit.level = 2;   // markers show whatever level the unit is on
     unit.sprite = 5;  // an empty slot
     int32_t* path_x = game.pathfinder->path_x + 1 * path_store_capacity;

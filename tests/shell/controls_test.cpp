@@ -16,13 +16,6 @@ protected:
     int64_t pauses_since() const { return pauses_so_far().count - pause_count_before; }
     int64_t pause_ms_since() const { return pauses_so_far().milliseconds - pause_ms_before; }
     void at_frame(int frame) { game.frame_counter = frame; }
-    void place_unit(int u, int x, int y, int level)
-    {
-        game.unit_table[u].alive = 1;
-        game.unit_table[u].x = uint16_t(x);
-        game.unit_table[u].y = uint16_t(y);
-        game.unit_table[u].level = uint16_t(level);
-    }
 };
 
 TEST_F(controls_test, arrows_move_the_camera_one_cell_a_frame_up_to_the_clamp)

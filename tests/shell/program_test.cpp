@@ -175,13 +175,7 @@ TEST_F(program_test, a_frame_runs_its_steps_in_order)
 {
     // Unit 2 is idle, unit 3 has an order. In frame 0 the step pass runs
     // before the wander pass: unit 3 plans, unit 2 only receives an order.
-    for (int u : {2, 3}) {
-        unit_record& unit = game.unit_table[u];
-        unit.alive = 1;
-        unit.category = 1;
-        unit.x = uint16_t(100 + u);
-        unit.y = 100;
-    }
+    for (int u : {2, 3}) place_unit(u, 100 + u, 100, 0).category = 1;
     issue_move_order(3, 110, 100);
     // The panel, all mountainous blocks, over the status lines; the
     // crosshair over the panel.
@@ -216,11 +210,8 @@ TEST_F(program_test, a_frame_runs_its_steps_in_order)
 
 TEST_F(program_test, idle_units_wander_in_every_hundredth_frame_only)
 {
-    unit_record& unit = game.unit_table[2];
-    unit.alive = 1;
+    unit_record& unit = place_unit(2, 100, 100, 0);
     unit.category = 1;
-    unit.x = 100;
-    unit.y = 100;
     game.frame_counter = 1;
     script("");
     while (game.frame_counter < 100) {

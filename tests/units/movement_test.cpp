@@ -24,16 +24,6 @@ protected:
             for (int x = x0; x <= x1; ++x) game.world_planes[cell_index(x, y, level)] = code;
     }
     static uint8_t code_at(int x, int y, int level) { return game.world_planes[cell_index(x, y, level)]; }
-    static unit_record& place_unit(int u, int x, int y, int level)
-    {
-        unit_record& unit = game.unit_table[u];
-        unit.alive = 1;
-        unit.hidden = 0;
-        unit.x = uint16_t(x);
-        unit.y = uint16_t(y);
-        unit.level = uint16_t(level);
-        return unit;
-    }
     static int32_t& path_step(int u) { return game.pathfinder->path_step[u]; }
     static bool same_bytes(const unit_record& a, const unit_record& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     static int cells_apart(int x0, int y0, int x1, int y1) { return std::max(std::abs(x1 - x0), std::abs(y1 - y0)); }

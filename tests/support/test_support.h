@@ -23,6 +23,10 @@ protected:
     void open_headless_window();
 };
 
+// Makes unit index stand, alive and shown, in cell (x, y) of the level; its
+// other fields keep what they held. Returns the record for further changes.
+unit_record& place_unit(int index, int x, int y, int level);
+
 // A folder of the test's own under the system's temporary folder, removed
 // again when the test ends.
 class scratch_folder {
