@@ -10,8 +10,8 @@ add_subdirectory(${googletest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FR
 # processes the module cannot start), and the two that read the desktop GL
 # back through calls WebGL does not have (feedback mode, glGetTexImage); the
 # page's runs compare the 3D view with the Linux build's instead.
-foreach(left_out system/run_test.cpp system/run_outputs_test.cpp system/default_data_test.cpp
-        system/frame_plot_test.cpp system/unit_orders_run_test.cpp views/cube_view_test.cpp assets/image_sets_test.cpp)
+foreach(left_out system/run_test.cpp system/run_outputs_test.cpp system/unit_orders_run_test.cpp
+        views/cube_view_test.cpp assets/image_sets_test.cpp)
   # A suite moved or renamed would otherwise stay in, unnoticed until it fails under node.
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${left_out})
     message(FATAL_ERROR "tests/${left_out}, left out of the web build, does not exist")

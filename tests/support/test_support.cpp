@@ -50,14 +50,14 @@ void state_test::open_headless_window()
     ASSERT_EQ(open_main_window(), 1);
 }
 
-unit_record& place_unit(int index, int x, int y, int level)
+unit_record& place_unit(int index, int x, int y, int k)
 {
     unit_record& unit = game.unit_table[index];
     unit.alive = 1;
     unit.hidden = 0;
     unit.x = uint16_t(x);
     unit.y = uint16_t(y);
-    unit.level = uint16_t(level);
+    unit.level = uint16_t(k);
     return unit;
 }
 

@@ -23,9 +23,9 @@ protected:
     void open_headless_window();
 };
 
-// Makes unit index stand, alive and shown, in cell (x, y) of the level; its
+// Makes unit index stand, alive and shown, in cell (x, y) of level k; its
 // other fields keep what they held. Returns the record for further changes.
-unit_record& place_unit(int index, int x, int y, int level);
+unit_record& place_unit(int index, int x, int y, int k);
 
 // A folder of the test's own under the system's temporary folder, removed
 // again when the test ends.
