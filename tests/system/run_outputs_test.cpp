@@ -112,10 +112,22 @@ TEST_F(run_outputs_test, pipes_and_devices_take_outputs_without_blocking_or_an_e
     EXPECT_EQ(substituted.status, 0) << substituted.err;
     EXPECT_EQ(read_file(file("substituted.json")).rfind("{\"frames\": 3,", 0), 0u) << substituted.err;
 
+    // Each reader is waited for until it sleeps in its open of the pipe, where
+    // it already counts as the pipe's reader: a program started before that
+    // would rightly find that nobody reads.
     const run_result named = run_in_bash("mkfifo report.fifo log.fifo\n"
                                          "cat report.fifo >named.json & report_reader=$!\n"
-                                         "cat log.fifo >named.csv & log_reader=$!\n" +
+                                         "cat log.fifo >named.csv & log_reader=$!\n"
+                                         "for reader in $report_reader $log_reader; do\n"
+                                         "  for _ in $(seq 400); do\n"
+                                         "    [ \"$(cat /proc/$reader/comm)\" = cat ] && grep -q '^State:.*S' /proc/$reader/status && break\n"
+                                         "    sleep 0.05\n"
+                                         "  done\n"
+                                         "done\n" +
                                          program + " --report report.fifo --frame-log log.fifo; status=$?\n"
+                                                   "# A run that failed may never have opened a pipe, whose reader\n"
+                                                   "# would then wait for a writer for ever.\n"
+                                                   "[ $status -eq 0 ] || kill $report_reader $log_reader 2>/dev/null\n"
                                                    "wait $report_reader $log_reader\n"
                                                    "exit $status");
     EXPECT_EQ(named.status, 0) << named.err;
