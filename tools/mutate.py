@@ -50,7 +50,7 @@ TREE = os.path.join(WORK, "tree")
 BUILD = os.path.join(WORK, "build")
 RESULTS = os.path.join(WORK, "results.jsonl")
 EQUIVALENT_LIST = os.path.join(ROOT, "tools", "mutate_equivalent.txt")
-COPIED = ["CMakeLists.txt", "src", "tests", "tools"]
+COPIED = ["CMakeLists.txt", "src", "default_world", "tests", "tools"]
 # The glyph tables are data drawn as pictures; their rows are checked glyph by
 # glyph against the design's examples and are not mutated.
 EXCLUDED = {"src/draw/glyph_tables.cpp"}
